@@ -1,0 +1,41 @@
+// Placeholders for pieces still being built, so the program links meanwhile. Each one goes
+// when the real one lands; until then the command ends with a clear message and exit 255.
+#include <string>
+
+#include "access/direct_commands.h"
+#include "definitions/comment_table.h"
+#include "definitions/definition_dump.h"
+#include "definitions/definition_model.h"
+#include "definitions/definition_reader.h"
+#include "driver/program_end.h"
+#include "editor/full_screen.h"
+#include "machine/machine.h"
+#include "snapshot/commands.h"
+#include "snapshot/snapshot_file.h"
+#include "snapshot/text_dump.h"
+
+namespace regalith {
+namespace {
+[[noreturn]] void NotBuilt(const char* what) {
+  FailWith(std::string(what) + " is not available in this build yet");
+}
+}  // namespace
+
+std::unique_ptr<PortBus> OpenMachine(const MachineOptions&) { NotBuilt("the machine layer"); }
+std::span<const BuiltinChip> BuiltinChips() { return {}; }
+void ReadDefinitionFile(Run&, std::FILE*) { NotBuilt("reading definition files"); }
+void RunDefinitionDump(Run&) { NotBuilt("/DEBUG"); }
+void RunCommentList(Run&) { NotBuilt("/DEFLIST"); }
+void RunFullScreen(Run&, EditorMode) { NotBuilt("the full-screen editor"); }
+void RunListReport(Run&) { NotBuilt("/LIST"); }
+void RunFileReport(Run&) { NotBuilt("/FLIST"); }
+void RestoreFromSnapshot(Run&) { NotBuilt("/CHANGE"); }
+void HangCheck(Run&) { NotBuilt("/CHECK"); }
+void SaveSnapshot(Run&) { NotBuilt("/SAVE"); }
+void RunTextDump(Run&) { NotBuilt("/TEXT"); }
+void DirectAccess(Run&, const std::string&, const std::string&) {
+  NotBuilt("direct register access");
+}
+void DirectQuery(Run&, const std::string&) { NotBuilt("direct register access"); }
+
+}  // namespace regalith
