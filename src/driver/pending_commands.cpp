@@ -29,10 +29,6 @@ void RunCommentList(Run&) { NotBuilt("/DEFLIST"); }
 void RunFullScreen(Run&, EditorMode) { NotBuilt("the full-screen editor"); }
 void RunListReport(Run&) { NotBuilt("/LIST"); }
 void RunFileReport(Run&) { NotBuilt("/FLIST"); }
-void RestoreFromSnapshot(Run&) { NotBuilt("/CHANGE"); }
-void HangCheck(Run&) { NotBuilt("/CHECK"); }
-void SaveSnapshot(Run&) { NotBuilt("/SAVE"); }
-void RunTextDump(Run&) { NotBuilt("/TEXT"); }
 void DirectAccess(Run&, const std::string&, const std::string&) {
   NotBuilt("direct register access");
 }
