@@ -3,6 +3,8 @@
 // exit code.
 #include <unistd.h>
 
+#include <csignal>
+
 #include <clocale>
 #include <climits>
 #include <cstdio>
@@ -26,6 +28,8 @@ std::string ExecutablePath(const char* argv0) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // A write past the file-size limit must fail and be reported, not kill the run.
+  std::signal(SIGXFSZ, SIG_IGN);
   regalith::LocaleText locale = regalith::LocaleText::FromEnvironment();
   regalith::Run run{regalith::OutputSink(1, locale)};
   run.locale = locale;
