@@ -23,9 +23,6 @@ namespace {
 
 std::unique_ptr<PortBus> OpenMachine(const MachineOptions&) { NotBuilt("the machine layer"); }
 std::span<const BuiltinChip> BuiltinChips() { return {}; }
-void ReadDefinitionFile(Run&, std::FILE*) { NotBuilt("reading definition files"); }
-void RunDefinitionDump(Run&) { NotBuilt("/DEBUG"); }
-void RunCommentList(Run&) { NotBuilt("/DEFLIST"); }
 void RunFullScreen(Run&, EditorMode) { NotBuilt("the full-screen editor"); }
 void RunListReport(Run&) { NotBuilt("/LIST"); }
 void RunFileReport(Run&) { NotBuilt("/FLIST"); }
