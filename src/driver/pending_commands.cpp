@@ -24,11 +24,5 @@ namespace {
 std::unique_ptr<PortBus> OpenMachine(const MachineOptions&) { NotBuilt("the machine layer"); }
 std::span<const BuiltinChip> BuiltinChips() { return {}; }
 void RunFullScreen(Run&, EditorMode) { NotBuilt("the full-screen editor"); }
-void RunListReport(Run&) { NotBuilt("/LIST"); }
-void RunFileReport(Run&) { NotBuilt("/FLIST"); }
-void DirectAccess(Run&, const std::string&, const std::string&) {
-  NotBuilt("direct register access");
-}
-void DirectQuery(Run&, const std::string&) { NotBuilt("direct register access"); }
 
 }  // namespace regalith
