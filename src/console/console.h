@@ -8,6 +8,8 @@
 namespace regalith {
 
 inline constexpr int kColourTextMode = 3;  // 80 x 25 colour text
+// The screen as the program found it: line mode, no full screen.
+inline constexpr int kLineMode = -1;
 
 class Console {
  public:
