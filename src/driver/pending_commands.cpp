@@ -22,7 +22,6 @@ namespace {
 }  // namespace
 
 std::unique_ptr<PortBus> OpenMachine(const MachineOptions&) { NotBuilt("the machine layer"); }
-std::span<const BuiltinChip> BuiltinChips() { return {}; }
 void RunFullScreen(Run&, EditorMode) { NotBuilt("the full-screen editor"); }
 
 }  // namespace regalith
