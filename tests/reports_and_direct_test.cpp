@@ -41,13 +41,16 @@ TestFunction Triton() {
 
 TestFunction Vga() { return Function(9, 0, 0x5333, 0x8811, 0, 3, 0); }
 
-std::string Board() { return BoardText({Triton(), Function(7, 1, 0x8086, 0x1230, 2, 1, 1), Vga()}); }
+std::string Board() {
+  return BoardText({Triton(), Function(7, 0, 0x8086, 0x122E, 2, 6, 1, 0x80),
+                    Function(7, 1, 0x8086, 0x1230, 2, 1, 1), Vga()});
+}
 
 TEST(ListReport, NamedChipPrintsDescriptionsWithoutValuesOrDevice) {
   Bench b(Board());
   auto r = b.Run({"/LIST", "/SATURN"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out.substr(0, kBanner.size() + 30), kBanner + Sjis("\n既知レジスタ機能一覧 ") + "[SATURN]\n");
+  EXPECT_EQ(r.out.rfind(kBanner + Sjis("\n既知レジスタ機能一覧 ") + "[SATURN]\n\n00H  \n", 0), 0u);
   EXPECT_EQ(r.out.find("Device["), std::string::npos);
   EXPECT_NE(r.out.find("\n50H  \n7 : Host CPU Type(bit7:5)   100=ODP for DX2 with WB\n"
                        "6 : 010=486DX2/486DX4/ODPsx 001=486SX/487SX\n5 : 000=486DX\n4 : Reserved\n"),
@@ -113,7 +116,7 @@ TEST(FileReport, EveryRecordUntilTheFirstWithoutDevice) {
   for (size_t p = r.out.find(Sjis("既知レジスタ機能一覧")); p != std::string::npos;
        p = r.out.find(Sjis("既知レジスタ機能一覧"), p + 1))
     ++reports;
-  EXPECT_EQ(reports, 3u);
+  EXPECT_EQ(reports, 4u);
   EXPECT_EQ(r.out.find("Device["), std::string::npos);
   EXPECT_NE(r.out.find("[PIIX1]\n[IDE Controller                ]\n"), std::string::npos);
 

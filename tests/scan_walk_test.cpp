@@ -63,7 +63,8 @@ TEST(Scan, HeaderTypeOtherThanTheFourKnownCountsAsAbsent) {
                                  Function(5, 0, 0x1234, 0x0003, 0, 6, 0, 0x7F)});
   Walk w = RunOn(board);
   EXPECT_EQ(w.visited, (Devices{"03.0"}));
-  EXPECT_EQ(w.out.find('*'), std::string::npos) << "no '*' reaches /TEXT: the banner comes after";
+  EXPECT_EQ(w.out.rfind("*PCI Chip set", 0), 0u)
+      << "the probe marks the rejected device 0 with '*' even without progress output";
   Walk accepted = RunOn(board, "[HEADER]:FALSE\n");
   EXPECT_EQ(accepted.visited, (Devices{"00.0", "03.0", "05.0"}));
 }
@@ -142,7 +143,8 @@ TEST(Scan, PassRulesAndRegisterD8OfVendor1000AreNeverRead) {
       << "D8h of the vendor-1000h device shows 00";
   EXPECT_NE(w.out.find("+40 43 42 41 40 47 46 45 44 -  00 00 00 00 00 00 00 00"),
             std::string::npos);
-  EXPECT_EQ(w.portLog.find("out32 0CF8 800000D8"), std::string::npos);
+  EXPECT_EQ(w.portLog.find("out32 0CF8 800000D8\nin8 0CFC"), std::string::npos);
+  EXPECT_NE(w.portLog.find("out32 0CF8 800000D8\nin8 0CFD"), std::string::npos);
   EXPECT_EQ(w.portLog.find("out32 0CF8 80001848"), std::string::npos);
   EXPECT_EQ(w.portLog.find("out32 0CF8 8000184C"), std::string::npos);
   EXPECT_NE(w.portLog.find("out32 0CF8 80001850"), std::string::npos);

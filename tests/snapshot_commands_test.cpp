@@ -37,7 +37,7 @@ struct Bench {
 };
 
 std::string ThreeDeviceBoard() {
-  return BoardText({Function(0, 0, 0x8086, 0x122D, 2, 6, 0), Function(7, 0, 0x8086, 0x122E, 2, 6, 1),
+  return BoardText({Function(0, 0, 0x8086, 0x122D, 2, 6, 0), Function(7, 0, 0x8086, 0x122E, 2, 6, 1, 0x80),
                     Function(7, 1, 0x8086, 0x1230, 2, 1, 1, 0x00)});
 }
 
@@ -62,18 +62,18 @@ TEST(DeviceClassNames, ByBaseClassThenSubClass) {
 }
 
 TEST(TextDump, OneDeviceBlockExactly) {
-  TestFunction f = Function(7, 1, 0x8086, 0x1230, 2, 1, 1);
+  TestFunction f = Function(7, 0, 0x8086, 0x1230, 2, 1, 1);
   for (unsigned r = 0x10; r < 0x100; ++r) f.bytes[r] = static_cast<uint8_t>(r);
   Bench b(BoardText({f}));
   auto r = b.Run({"/TEXT"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::string expected = kBanner +
                          "\nPCI Access Mechanism #1   Bus No[00H]\n"
-                         "Device[07] Function[01]   [IDE Controller                ]\n"
+                         "Device[07] Function[00]   [IDE Controller                ]\n"
                          "   +00+01+02+03+04+05+06+07 - +08+09+0A+0B+0C+0D+0E+0F    "
                          "01234567-89ABCDEF\n"
                          "+00 86 80 30 12 00 00 00 00 -  02 00 01 01 00 00 00 00    "
-                         "...0....-........\n";
+                         "..0.....-........\n";
   char line[128];
   for (unsigned row = 0x10; row < 0x100; row += 16) {
     std::string hex, ascii;
@@ -115,8 +115,8 @@ TEST(TextDump, PortModesPrintOneBlockWithTheirHeading) {
   Bench isa(BoardText({}, "", PortsBlock("ports lock 03,C5\n")), "[ISA_EXT]:TRUE\n");
   auto i = isa.Run({"/TEXT", "/ISA"});
   ASSERT_EQ(i.exitCode, 0) << i.err;
-  EXPECT_EQ(i.out.substr(kBanner.size(), 54),
-            "\nISA Mode Index Reg[03]  Index Data[C5]  End Data[00]\n   ");
+  EXPECT_EQ(i.out.find("\nISA Mode Index Reg[03]  Index Data[C5]  End Data[00]\n   +00+01"),
+            kBanner.size());
   EXPECT_NE(i.out.find("+50 50 51 52 53"), std::string::npos) << "the chip was unlocked";
 }
 
@@ -220,7 +220,9 @@ TEST(Change, WritesTheFirstRecordIntoTheFirstDeviceExceptPassedRegisters) {
   EXPECT_EQ(log.find("out32 0CF8 80003800\nout8"), std::string::npos) << "device 7 untouched";
   auto t = b.Run({"/TEXT"});
   EXPECT_NE(t.out.find("+50 11 11 11 11"), std::string::npos) << "the board kept the writes";
-  EXPECT_NE(t.out.find("+40 40 41 42 43"), std::string::npos);
+  std::string saved = b.dir.Read("board.txt");
+  EXPECT_NE(saved.find("\n40: 40 41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f\n"), std::string::npos)
+      << "registers 40h-4Fh kept their values on the board";
 }
 
 TEST(Change, WithoutRulesNoNoticeAndThePathOfTheFileRead) {
