@@ -22,6 +22,5 @@ namespace {
 }  // namespace
 
 std::unique_ptr<PortBus> OpenMachine(const MachineOptions&) { NotBuilt("the machine layer"); }
-void RunFullScreen(Run&, EditorMode) { NotBuilt("the full-screen editor"); }
 
 }  // namespace regalith
