@@ -115,8 +115,8 @@ TEST(RecordingBus, RecordsAndAnswersFromScriptAnswerOrBoard) {
   EXPECT_EQ(scripted.In8(0xCFC), 0x34);
   EXPECT_EQ(scripted.In8(0xC741), 0x41);
   scripted.Out32(0xCF8, 0x80003940);
-  EXPECT_EQ(scripted.Lines(), (std::vector<std::string>{"in8 0CFC 12", "in8 0CFC 34",
-                                                        "in8 C741 41", "out32 0CF8 80003940"}));
+  EXPECT_EQ(scripted.Lines(), (std::vector<std::string>{"in8 0CFC 12", "in8 0CFC 34", "in8 C741 41",
+                                                        "out32 0CF8 80003940"}));
 
   TempDir dir;
   ScopedEnv env("XDG_STATE_HOME", dir.File("state"));

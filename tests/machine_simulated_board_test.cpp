@@ -177,8 +177,7 @@ TEST(SimulatedBoard, PortsChipAnswersAtIndexAndData) {
 }
 
 TEST(SimulatedBoard, LockableChipOpensOnlyWithTheUnlockValue) {
-  SimulatedBoard board(ParseBoardText(std::string(kPortsChip) + "ports lock 03,C5\n", "p.txt"),
-                       "");
+  SimulatedBoard board(ParseBoardText(std::string(kPortsChip) + "ports lock 03,C5\n", "p.txt"), "");
   // Locked from power-on: reads FFh, writes change nothing.
   EXPECT_EQ(PortsRead(board, 0x00), 0xFF);
   PortsWrite(board, 0x00, 0x99);

@@ -9,7 +9,6 @@
 #include "definitions/definition_reader.h"
 #include "driver/program_end.h"
 #include "editor/full_screen.h"
-#include "machine/machine.h"
 #include "snapshot/commands.h"
 #include "snapshot/snapshot_file.h"
 #include "snapshot/text_dump.h"
@@ -21,6 +20,5 @@ namespace {
 }
 }  // namespace
 
-std::unique_ptr<PortBus> OpenMachine(const MachineOptions&) { NotBuilt("the machine layer"); }
 
 }  // namespace regalith

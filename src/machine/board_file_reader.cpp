@@ -300,7 +300,7 @@ class BoardReader {
     } else if (compact == "1,2" || compact == "2,1") {
       board.mechanism1 = board.mechanism2 = true;
     } else {
-      Fail("malformed mechanism line (1, 2 or 1,2)", line);
+      Fail("malformed mechanism line", line);
     }
   }
 
