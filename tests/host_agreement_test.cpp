@@ -15,28 +15,9 @@
 namespace regalith {
 namespace {
 
+using test::HaveTool;
+using test::RunUnprivileged;
 using test::TempDir;
-
-// Runs a command line through the shell, as user nobody when we are root; returns stdout.
-std::string RunUnprivileged(const std::string& dir, const std::string& command, int& status) {
-  std::string wrapped = ::geteuid() == 0
-                            ? "setpriv --reuid=65534 --regid=65534 --clear-groups -- " + command
-                            : command;
-  std::string full = "cd '" + dir + "' && LC_ALL=C XDG_STATE_HOME='" + dir + "/state' " +
-                     wrapped + " 2>'" + dir + "/err.txt'";
-  FILE* p = ::popen(full.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  status = ::pclose(p);
-  return out;
-}
-
-bool HaveTool(const char* tool) {
-  std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
 
 // "DD.F" -> the first 64 bytes as lspci prints them (lower-case hex, blank separated).
 std::map<std::string, std::string> LspciRows(const std::string& text) {

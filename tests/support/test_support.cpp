@@ -107,4 +107,26 @@ ProgramResult RunRegalith(const std::string& dir, const std::vector<std::string>
   return r;
 }
 
+std::string RunUnprivileged(const std::string& dir, const std::string& command, int& status) {
+  std::string wrapped =
+      ::geteuid() == 0
+          ? "setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=-all "
+            "--bounding-set=-all -- " + command
+          : command;
+  std::string full = "cd '" + dir + "' && LC_ALL=C XDG_STATE_HOME='" + dir + "/state' " +
+                     wrapped + " 2>'" + dir + "/err.txt'";
+  FILE* p = ::popen(full.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  status = ::pclose(p);
+  return out;
+}
+
+bool HaveTool(const char* tool) {
+  std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
 }  // namespace regalith::test

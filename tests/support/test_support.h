@@ -39,4 +39,9 @@ ProgramResult RunRegalith(const std::string& dir, const std::vector<std::string>
                           const std::string& stdinText = "",
                           const std::vector<std::string>& extraEnv = {});
 
+// Runs a shell command line in dir, as user nobody without capabilities when we are root;
+// returns its standard output, standard error goes to dir/err.txt.
+std::string RunUnprivileged(const std::string& dir, const std::string& command, int& status);
+bool HaveTool(const char* tool);
+
 }  // namespace regalith::test
