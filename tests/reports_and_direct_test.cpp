@@ -8,6 +8,7 @@
 namespace regalith {
 namespace {
 
+using test::Bench;
 using test::BoardText;
 using test::Function;
 using test::PortsBlock;
@@ -18,17 +19,6 @@ using test::TestFunction;
 
 const std::string kBanner = Sjis("PCI Chip set レジスタ変更　「REGALITH DOS/V版」\n") +
                             "Linux port of the REGALITH register tool\n";
-
-struct Bench {
-  TempDir dir;
-  explicit Bench(const std::string& board, const std::string& settings = "") {
-    dir.Write("board.txt", board);
-    dir.Write("REGALITH.CFG", "[MACHINE]:board.txt\n[PORTLOG]:ports.log\n" + settings);
-  }
-  test::ProgramResult Run(const std::vector<std::string>& args, const std::string& input = "") {
-    return RunRegalith(dir.path(), args, input);
-  }
-};
 
 TestFunction Triton() {
   TestFunction f = Function(0, 0, 0x8086, 0x122D, 2, 6, 0);

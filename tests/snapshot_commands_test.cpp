@@ -14,6 +14,7 @@
 namespace regalith {
 namespace {
 
+using test::Bench;
 using test::BoardText;
 using test::Function;
 using test::PortsBlock;
@@ -24,17 +25,6 @@ using test::TestFunction;
 
 const std::string kBanner = Sjis("PCI Chip set レジスタ変更　「REGALITH DOS/V版」\n") +
                             "Linux port of the REGALITH register tool\n";
-
-struct Bench {
-  TempDir dir;
-  explicit Bench(const std::string& board, const std::string& settings = "") {
-    dir.Write("board.txt", board);
-    dir.Write("REGALITH.CFG", "[MACHINE]:board.txt\n[PORTLOG]:ports.log\n" + settings);
-  }
-  test::ProgramResult Run(const std::vector<std::string>& args) {
-    return RunRegalith(dir.path(), args);
-  }
-};
 
 std::string ThreeDeviceBoard() {
   return BoardText({Function(0, 0, 0x8086, 0x122D, 2, 6, 0), Function(7, 0, 0x8086, 0x122E, 2, 6, 1, 0x80),

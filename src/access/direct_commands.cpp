@@ -32,18 +32,6 @@ uint8_t HexValue(const std::string& text) {
   return static_cast<uint8_t>(std::stoul(text, nullptr, 16));
 }
 
-uint8_t ReadPci(Run& run, uint8_t reg) {
-  return run.access.method == AccessMethod::Mechanism1 ? Mech1ReadByte(run, reg)
-                                                       : Mech2ReadByte(run, reg);
-}
-
-void WritePci(Run& run, uint8_t reg, uint8_t value) {
-  if (run.access.method == AccessMethod::Mechanism1)
-    Mech1WriteByte(run, reg, value);
-  else
-    Mech2WriteByte(run, reg, value);
-}
-
 [[noreturn]] void ReportMissingDevice(Run& run, unsigned mechanism) {
   const DeviceSelector& s = run.access.selector;
   run.out.Printf("PCI Configuration Access Mechanism #%1u\n", mechanism);
@@ -141,9 +129,9 @@ void DirectAccess(Run& run, const std::string& registerText, const std::string& 
   if (IsPortMode(a.method)) {
     PrintPortHeader(run);
     if (read)
-      value = PortReadByte(run, reg);
+      value = ReadRegister(run, reg);
     else
-      PortWriteByte(run, reg, data);
+      WriteRegister(run, reg, data);
   } else {
     const uint8_t device = a.selector.device, function = a.selector.function;
     CheckAccess(run);
@@ -157,12 +145,12 @@ void DirectAccess(Run& run, const std::string& registerText, const std::string& 
                                .c_str());
       EndProgram(255);
     }
-    const uint8_t low = ReadPci(run, 0x00), high = ReadPci(run, 0x01);
+    const uint8_t low = ReadRegister(run, 0x00), high = ReadRegister(run, 0x01);
     if (low == 0xFF && high == 0xFF) ReportMissingDevice(run, MechanismNumber(a.method));
     if (read)
-      value = ReadPci(run, reg);
+      value = ReadRegister(run, reg);
     else
-      WritePci(run, reg, data);
+      WriteRegister(run, reg, data);
     run.out.Printf("\nPCI Configuration Access Mechanism #%1u\n", MechanismNumber(a.method));
     run.out.Printf("Bus No[%2XH]  Device[%2u]  Function[%2u]\n\n", a.selector.bus, a.selector.device,
                    a.selector.function);
@@ -238,17 +226,7 @@ void DirectQuery(Run& run, const std::string& registerText) {
     EndProgram(0);
   }
   const uint8_t newValue = static_cast<uint8_t>(entered);
-  switch (a.method) {
-    case AccessMethod::Mechanism1:
-      Mech1WriteByte(run, reg, newValue);
-      break;
-    case AccessMethod::Mechanism2:
-      Mech2WriteByte(run, reg, newValue);
-      break;
-    default:
-      PortWriteByte(run, reg, newValue);
-      break;
-  }
+  WriteRegister(run, reg, newValue);
   char line[8];
   std::snprintf(line, sizeof line, "%02X", reg);
   run.out.Write(Sj("ポート[") + line);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace regalith::test {
 
 struct TestFunction {
@@ -74,5 +76,17 @@ inline std::string PortsBlock(const std::string& lockLine = "") {
   }
   return text;
 }
+
+// A directory holding a board file and a settings file that names it and logs the ports.
+struct Bench {
+  TempDir dir;
+  explicit Bench(const std::string& board, const std::string& settings = "") {
+    dir.Write("board.txt", board);
+    dir.Write("REGALITH.CFG", "[MACHINE]:board.txt\n[PORTLOG]:ports.log\n" + settings);
+  }
+  ProgramResult Run(const std::vector<std::string>& args, const std::string& input = "") {
+    return RunRegalith(dir.path(), args, input);
+  }
+};
 
 }  // namespace regalith::test
