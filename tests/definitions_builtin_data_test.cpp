@@ -257,9 +257,14 @@ TEST(BuiltinChipData, PciChipsFollowTheHeaderPattern) {
   }
 }
 
-// Texts that begin with a blank continue the field of the bit above them.
+// Texts that begin with a blank, and texts that hold only further values of a field,
+// continue the field of the bit above them.
 bool IsContinuation(CommentNumber n) {
-  return n > 1 && n < kTextCount && CommentTableEntries()[n].starts_with(' ');
+  static const std::set<CommentNumber> valuesOnly = {
+      30,  31,  37,  41,  70,  111, 122, 127, 130, 132, 141, 155, 433, 436, 439,
+      443, 446, 459, 463, 465, 477, 487, 535, 540, 567, 570, 576, 586, 588};
+  return n > 1 && n < kTextCount &&
+         (CommentTableEntries()[n].starts_with(' ') || valuesOnly.count(n) > 0);
 }
 
 TEST(BuiltinChipData, FieldsStartAtTheirHighestBit) {
