@@ -93,10 +93,10 @@ void SimulatedBoard::Save() {
     if (slash != std::string::npos && slash > 0)
       ok = MakeDirectories(savePath_.substr(0, slash), error);
   }
-  ok = ok && ReplaceFileAtomically(savePath_, RenderBoardFile(file_, board_), error);
-  if (ok) {
-    // What is on disk now is the state the next save starts from.
-    file_ = ParseBoardText(RenderBoardFile(file_, board_), file_.source);
+  std::string text = RenderBoardFile(file_, board_);
+  if (ok && ReplaceFileAtomically(savePath_, text, error)) {
+    // What is on disk now is what the next save starts from.
+    file_ = ParseBoardText(text, file_.source);
     changed_ = false;
     return;
   }

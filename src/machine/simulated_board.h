@@ -14,8 +14,8 @@ namespace regalith {
 
 class SimulatedBoard : public PortBus {
  public:
-  // savePath: where Finish writes the board ("" nowhere). The directory of savePath is
-  // created on the first save when createDirectory is set (the state file of the built-in
+  // savePath: where Finish writes the board ("" none: a save is reported as failed). Its directory
+  // is created on the first save when createDirectory is set (the state file of the built-in
   // board).
   SimulatedBoard(BoardFile file, std::string savePath, bool createDirectory = false);
 
