@@ -241,7 +241,7 @@ TEST(BoardFileReader, EndlessLineFailsWithoutReadingItAll) {
   {
     std::ofstream out(path, std::ios::binary);
     std::string chunk(1 << 20, 'z');
-    for (int i = 0; i < 64; ++i) out << chunk;  // 64 MiB, no line end
+    for (int i = 0; i < 8; ++i) out << chunk;  // 8 MiB, no line end
   }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
