@@ -169,11 +169,10 @@ TEST(Save, ReadOnlyOrDirectorySnapshotIsNotReplaced) {
   Bench b(ThreeDeviceBoard());
   b.dir.Write("REGALITH.LOG", "kept");
   ::chmod(b.dir.File("REGALITH.LOG").c_str(), 0444);
-  if (::access(b.dir.File("REGALITH.LOG").c_str(), W_OK) != 0) {
-    auto r = b.Run({"/SAVE"});
-    EXPECT_EQ(r.exitCode, 255);
-    EXPECT_EQ(b.dir.Read("REGALITH.LOG"), "kept");
-  }
+  // Without a write permission bit the file is read-only, also for root.
+  auto readOnly = b.Run({"/SAVE"});
+  EXPECT_EQ(readOnly.exitCode, 255);
+  EXPECT_EQ(b.dir.Read("REGALITH.LOG"), "kept");
   Bench d(ThreeDeviceBoard());
   ::mkdir(d.dir.File("REGALITH.LOG").c_str(), 0755);
   auto r = d.Run({"/SAVE"});

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "machine/atomic_file.h"
+#include "files/atomic_file.h"
 
 namespace regalith {
 namespace {

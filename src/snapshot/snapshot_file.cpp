@@ -36,8 +36,8 @@ void SaveSnapshot(Run& run) {
   // An existing file keeps its name, whatever its case; a read-only one is not replaced.
   std::string target = FindInDirectory("", kSnapshotName).value_or(kSnapshotName);
   struct stat st;
-  if (::lstat(target.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
-    CannotCreate(run, target + " is not a file that can be replaced");
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    CannotCreate(run, target + " is not a file");
   AtomicFileWriter file(target);
   if (!file.Open()) CannotCreate(run, file.error());
   if (!IsPortMode(a.method)) {
