@@ -26,7 +26,10 @@ void TestScreen::PushCheck(std::function<void(const TestScreen&)> check) {
   script_.push_back({-1, false, std::move(check)});
 }
 
-void TestScreen::SetMode(int mode) { mode_ = mode; }
+void TestScreen::SetMode(int mode) {
+  if (onSetMode_) onSetMode_(mode);
+  mode_ = mode;
+}
 
 void TestScreen::Clear() {
   for (CellValue& cell : cells_) cell = {' ', attribute_};
@@ -42,6 +45,7 @@ void TestScreen::MoveTo(int column, int row) {
 }
 
 void TestScreen::Write(std::string_view sjis) {
+  ++writes_;
   ScreenCursor cursor{column_, row_};
   LayOutText(sjis, cursor, [this](int column, int row, std::string_view character) {
     for (size_t k = 0; k < character.size() && column + static_cast<int>(k) <= kColumns; ++k)
@@ -53,6 +57,7 @@ void TestScreen::Write(std::string_view sjis) {
 }
 
 void TestScreen::ClearToEndOfRow() {
+  ++rowClears_;
   if (row_ > kRows) return;
   for (int c = column_; c <= kColumns; ++c)
     cells_[(row_ - 1) * kColumns + c - 1] = {' ', attribute_};

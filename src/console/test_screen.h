@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 
@@ -57,7 +58,13 @@ class TestScreen : public Console {
   int cursorRow() const { return row_; }
   bool cursorVisible() const { return cursorVisible_; }
   uint8_t attribute() const { return attribute_; }
+  int mode() const { return mode_; }
   int clearCount() const { return clears_; }
+  // Calls of Write and of ClearToEndOfRow so far: what a step of the program drew.
+  int writeCount() const { return writes_; }
+  int rowClearCount() const { return rowClears_; }
+  // Runs on every SetMode, with the mode being set, before it takes effect.
+  void OnSetMode(std::function<void(int mode)> hook) { onSetMode_ = std::move(hook); }
   void setFreeMemory(unsigned long bytes) { freeMemory_ = bytes; }
 
  private:
@@ -81,6 +88,9 @@ class TestScreen : public Console {
   uint8_t attribute_ = 0x07;
   bool cursorVisible_ = true;
   int clears_ = 0;
+  int writes_ = 0;
+  int rowClears_ = 0;
+  std::function<void(int)> onSetMode_;
   unsigned long freeMemory_ = 123456;
 };
 
