@@ -3,10 +3,9 @@
 // exit code.
 #include <unistd.h>
 
-#include <csignal>
-
-#include <clocale>
 #include <climits>
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -1,11 +1,12 @@
 // The exact port sequence of every access method.
+#include "access/access_methods.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "access/access_methods.h"
 #include "driver/run.h"
 
 namespace regalith {
@@ -14,7 +15,8 @@ namespace {
 // Records every access in the port-log notation and answers reads with a fixed byte.
 class SequenceBus : public PortBus {
  public:
-  explicit SequenceBus(std::vector<std::string>& log, uint8_t answer) : log_(log), answer_(answer) {}
+  explicit SequenceBus(std::vector<std::string>& log, uint8_t answer)
+      : log_(log), answer_(answer) {}
   uint8_t In8(uint16_t port) override {
     Add("in8", port, answer_, 2);
     return answer_;

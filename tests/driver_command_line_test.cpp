@@ -21,19 +21,19 @@ TEST(CommandLine, ProgramNameAloneShowsTheHelpText) {
   TempDir dir;
   auto r = RunRegalith(dir.path(), {});
   EXPECT_EQ(r.exitCode, 0);
-  const std::string expected =
-      kBanner + "Version  [97/09/30 R1.68a]\n\n" +
-      Sjis("/SAVE    現在のレジスタの内容を書き出します。\n"
-           "/TEXT    現在のレジスタの内容を画面に表示します。\n"
-           "/LOAD 　 ファイルの内容を読み出します。\n"
-           "/COMP    レジスタの比較を行います。\n"
-           "/EDIT    対話方式でレジスタを変更します。\n"
-           "/LIST    レジスタの説明を出力します。\n"
-           "/FLIST   ファイルに保存されている内容の説明を出力します。\n"
-           "/DEBUG   定義情報を出力します。\n"
-           "/DEFLIST 定義済コメントリストを出力します。\n"
-           "/CHECK   REGALITHが正常に稼動するか確認します。\n"
-           "/CHANGE  ファイルの内容でレジスタを更新します。\n");
+  const std::string expected = kBanner + "Version  [97/09/30 R1.68a]\n\n" +
+                               Sjis(
+                                   "/SAVE    現在のレジスタの内容を書き出します。\n"
+                                   "/TEXT    現在のレジスタの内容を画面に表示します。\n"
+                                   "/LOAD 　 ファイルの内容を読み出します。\n"
+                                   "/COMP    レジスタの比較を行います。\n"
+                                   "/EDIT    対話方式でレジスタを変更します。\n"
+                                   "/LIST    レジスタの説明を出力します。\n"
+                                   "/FLIST   ファイルに保存されている内容の説明を出力します。\n"
+                                   "/DEBUG   定義情報を出力します。\n"
+                                   "/DEFLIST 定義済コメントリストを出力します。\n"
+                                   "/CHECK   REGALITHが正常に稼動するか確認します。\n"
+                                   "/CHANGE  ファイルの内容でレジスタを更新します。\n");
   EXPECT_EQ(r.out, expected);
 }
 
@@ -91,8 +91,8 @@ TEST(CommandLine, MissingDefinitionFileInPlaceOfAChipNamesThePathTried) {
   programDir = programDir.substr(0, programDir.rfind('/') + 1);
   char real[4096];
   ASSERT_NE(::realpath(programDir.c_str(), real), nullptr);
-  EXPECT_EQ(r.out, kBanner + Sjis("定義ファイル[") + real + "/ISA.RGD" +
-                       Sjis("]が見つかりません。"));
+  EXPECT_EQ(r.out,
+            kBanner + Sjis("定義ファイル[") + real + "/ISA.RGD" + Sjis("]が見つかりません。"));
 }
 
 TEST(CommandLine, SettingsErrorsComeBeforeTheHelpText) {
@@ -155,9 +155,9 @@ TEST(DeviceOption, DeviceAndFunctionNumbers) {
     int function;
   };
   const Case cases[] = {
-      {"/D:7F:1", 7, 1}, {"/D:12", 12, 0},     {"/D:F:1", 0, 1},   {"/d:08f:01", 8, 1},
-      {"/D:31F:7x", 31, 7}, {"/D:", -1, 0},    {"/D:32", -1, 0},   {"/D:7F:8", -1, 0},
-      {"/D:7F:", -1, 0},  {"/D:7X", -1, 0},    {"/D:7F1", -1, 0},
+      {"/D:7F:1", 7, 1},    {"/D:12", 12, 0}, {"/D:F:1", 0, 1},  {"/d:08f:01", 8, 1},
+      {"/D:31F:7x", 31, 7}, {"/D:", -1, 0},   {"/D:32", -1, 0},  {"/D:7F:8", -1, 0},
+      {"/D:7F:", -1, 0},    {"/D:7X", -1, 0}, {"/D:7F1", -1, 0},
   };
   for (const Case& c : cases) {
     regalith::Run run;

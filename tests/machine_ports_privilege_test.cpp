@@ -19,7 +19,8 @@ TEST(RealPortsPrivilege, RefusedWithoutPrivilegeBeforeAnyAccess) {
   ::chmod(dir.File("REGALITH.CFG").c_str(), 0644);
   for (const char* command : {" /TEXT", " 57 ?"}) {
     int status = 0;
-    std::string out = test::RunUnprivileged(dir.path(), std::string(REGALITH_BINARY) + command, status);
+    std::string out =
+        test::RunUnprivileged(dir.path(), std::string(REGALITH_BINARY) + command, status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << command;
     std::string err = dir.Read("err.txt");
     EXPECT_NE(err.find("[MACHINE]:PORTS"), std::string::npos) << err;

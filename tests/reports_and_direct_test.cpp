@@ -42,9 +42,10 @@ TEST(ListReport, NamedChipPrintsDescriptionsWithoutValuesOrDevice) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind(kBanner + Sjis("\n既知レジスタ機能一覧 ") + "[SATURN]\n\n00H  \n", 0), 0u);
   EXPECT_EQ(r.out.find("Device["), std::string::npos);
-  EXPECT_NE(r.out.find("\n50H  \n7 : Host CPU Type(bit7:5)   100=ODP for DX2 with WB\n"
-                       "6 : 010=486DX2/486DX4/ODPsx 001=486SX/487SX\n5 : 000=486DX\n4 : Reserved\n"),
-            std::string::npos);
+  EXPECT_NE(
+      r.out.find("\n50H  \n7 : Host CPU Type(bit7:5)   100=ODP for DX2 with WB\n"
+                 "6 : 010=486DX2/486DX4/ODPsx 001=486SX/487SX\n5 : 000=486DX\n4 : Reserved\n"),
+      std::string::npos);
   EXPECT_EQ(b.dir.Read("ports.log"), "") << "a named chip is not read";
 }
 
@@ -52,12 +53,15 @@ TEST(ListReport, LiveDevicesWithValuesUnknownDeviceAndClassNames) {
   Bench b(Board());
   auto r = b.Run({"/LIST"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("\nPCI Access Mechanism #1  Bus No[00H]\n" + Sjis("\n既知レジスタ機能一覧 ") +
-                       "[TRITON]\nDevice[ 0] Function[ 0]\n[Host Bridge                   ]\n"),
-            std::string::npos);
-  EXPECT_NE(r.out.find("\n50H  [A5H]\n*7 : CPU Inactivity Timer    Bits(7:5)\n 6 :  000:1 - 111:8\n"),
-            std::string::npos);
-  EXPECT_NE(r.out.find(Sjis("既知レジスタ機能一覧 ") + "[Unknown]\nDevice[ 9] Function[ 0]\n"
+  EXPECT_NE(
+      r.out.find("\nPCI Access Mechanism #1  Bus No[00H]\n" + Sjis("\n既知レジスタ機能一覧 ") +
+                 "[TRITON]\nDevice[ 0] Function[ 0]\n[Host Bridge                   ]\n"),
+      std::string::npos);
+  EXPECT_NE(
+      r.out.find("\n50H  [A5H]\n*7 : CPU Inactivity Timer    Bits(7:5)\n 6 :  000:1 - 111:8\n"),
+      std::string::npos);
+  EXPECT_NE(r.out.find(Sjis("既知レジスタ機能一覧 ") +
+                       "[Unknown]\nDevice[ 9] Function[ 0]\n"
                        "[Display Controller            ]\n\n00H  [33H]\n"),
             std::string::npos);
   // Unknown describes 00h-03h and 08h-0Bh only.
@@ -70,29 +74,33 @@ TEST(ListReport, PortChipsAndDefinitionFiles) {
   Bench sis(BoardText({}, "", PortsBlock()));
   auto r = sis.Run({"/LIST", "/SIS503"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, kBanner + Sjis("\n既知レジスタ機能一覧 ") + "[SIS503]\n" +
-                       "\n80H  [80H]\n*7 : ISA Bus Clock ? (7:4)    11**=Hang up\n"
-                       " 6 :  00*0=Slowest PCI/?      00*1=?\n"
-                       " 5 :  01*0=PCI/4              01*1=?\n"
-                       " 4 :  10*0=PCI/3              10*1=Fastest\n"
-                       " 3 : Reserved\n 2 : Reserved\n 1 : Reserved\n 0 : Reserved\n"
-                       "\n81H  [81H]\n*7 : 16bit I/O Recovery(7:6)  00=5  01=4\n"
-                       " 6 :  10=3  11=2(clocks)\n 5 : 8bit I/O Recovery(5:4)   00=8  01=5\n"
-                       " 4 :  10=4  11=3(clocks)\n 3 : Reserved\n 2 : 16bit I/O Wait State    0=1wait  1=0wait\n"
-                       " 1 : Reserved\n*0 : Reserved\n");
+  EXPECT_EQ(
+      r.out,
+      kBanner + Sjis("\n既知レジスタ機能一覧 ") + "[SIS503]\n" +
+          "\n80H  [80H]\n*7 : ISA Bus Clock ? (7:4)    11**=Hang up\n"
+          " 6 :  00*0=Slowest PCI/?      00*1=?\n"
+          " 5 :  01*0=PCI/4              01*1=?\n"
+          " 4 :  10*0=PCI/3              10*1=Fastest\n"
+          " 3 : Reserved\n 2 : Reserved\n 1 : Reserved\n 0 : Reserved\n"
+          "\n81H  [81H]\n*7 : 16bit I/O Recovery(7:6)  00=5  01=4\n"
+          " 6 :  10=3  11=2(clocks)\n 5 : 8bit I/O Recovery(5:4)   00=8  01=5\n"
+          " 4 :  10=4  11=3(clocks)\n 3 : Reserved\n 2 : 16bit I/O Wait State    0=1wait  1=0wait\n"
+          " 1 : Reserved\n*0 : Reserved\n");
 
   Bench isa(Board(), "[ISA_EXT]:TRUE\n");
   auto i = isa.Run({"/LIST", "/ISA"});
   EXPECT_EQ(i.out, kBanner + Sjis("\n既知レジスタ機能一覧 ") + "[ISA]\n");
 
   Bench def(Board());
-  def.dir.Write("HB.RGD", "[MODEL]:HB-TEST\n[COMMENT]:for REV B\n[VID]:8086\n[DID]:122D\n"
-                          "[RID]:00-0F\n(00)=2\n[57:7]:DRAM Mode(7:6)\n[57:0]=80\n");
+  def.dir.Write("HB.RGD",
+                "[MODEL]:HB-TEST\n[COMMENT]:for REV B\n[VID]:8086\n[DID]:122D\n"
+                "[RID]:00-0F\n(00)=2\n[57:7]:DRAM Mode(7:6)\n[57:0]=80\n");
   auto d = def.Run({"/LIST", "/HB"});
   ASSERT_EQ(d.exitCode, 0) << d.err;
-  EXPECT_NE(d.out.find("[HB-TEST]\n[for REV B                     ]\nDevice[ 0] Function[ 0]\n"
-                       "[Host Bridge                   ]\n\n00H  [86H]\n*7 : Vendor Identification No\n"),
-            std::string::npos);
+  EXPECT_NE(
+      d.out.find("[HB-TEST]\n[for REV B                     ]\nDevice[ 0] Function[ 0]\n"
+                 "[Host Bridge                   ]\n\n00H  [86H]\n*7 : Vendor Identification No\n"),
+      std::string::npos);
   EXPECT_NE(d.out.find("\n57H  [01H]\n 7 : DRAM Mode(7:6)\n 6 : Reserved\n"), std::string::npos);
   EXPECT_NE(d.out.find("*0 : Refresh Enable          1=enable  0=disable\n"), std::string::npos);
 }
@@ -124,8 +132,11 @@ TEST(DirectAccess, ReadsAndWritesOneRegister) {
   Bench b(Board());
   auto r = b.Run({"50", "?"});
   EXPECT_EQ(r.exitCode, 0xA5);
-  EXPECT_EQ(r.out, kBanner + "\nPCI Configuration Access Mechanism #1\nBus No[ 0H]  Device[ 0]  Function[ 0]\n\n" +
-                       Sjis("レジスタ[50H]は[A5H]です\n"));
+  EXPECT_EQ(
+      r.out,
+      kBanner +
+          "\nPCI Configuration Access Mechanism #1\nBus No[ 0H]  Device[ 0]  Function[ 0]\n\n" +
+          Sjis("レジスタ[50H]は[A5H]です\n"));
   EXPECT_EQ(b.Run({"ff", "?"}).exitCode, 255) << "FFh reads as 255";
   EXPECT_EQ(b.Run({"10", "?"}).exitCode, 0);
 
@@ -161,15 +172,18 @@ TEST(DirectAccess, MechanismTwoRefusesDevicesAboveFifteen) {
   Bench b(BoardText({Function(0, 0, 0x8086, 0x04A3, 3, 6, 0)}, "mechanism 2\n"));
   auto r = b.Run({"41", "?", "/D:20"});
   EXPECT_EQ(r.exitCode, 255);
-  EXPECT_EQ(r.out, kBanner + Sjis("Device[20]が指定されました\nこのChipのサポート範囲を越えています\n"));
+  EXPECT_EQ(r.out,
+            kBanner + Sjis("Device[20]が指定されました\nこのChipのサポート範囲を越えています\n"));
 }
 
 TEST(DirectAccess, PortModeHeaderComesBeforeTheAccess) {
   Bench b(BoardText({}, "", PortsBlock("ports lock 03,C5\n")), "[ISA_EXT]:TRUE\n");
   auto r = b.Run({"50", "?", "/ISA"});
   EXPECT_EQ(r.exitCode, 0x50);
-  EXPECT_EQ(r.out, kBanner + "\nIndex  [0022H]  Data  [0023H]\nID Reg [03H]    ID    [C5H]    END [00]\n\n" +
-                       Sjis("レジスタ[50H]は[50H]です\n"));
+  EXPECT_EQ(r.out,
+            kBanner +
+                "\nIndex  [0022H]  Data  [0023H]\nID Reg [03H]    ID    [C5H]    END [00]\n\n" +
+                Sjis("レジスタ[50H]は[50H]です\n"));
 }
 
 TEST(DirectQuery, ShowsTheBitsAndWritesTheValueTyped) {

@@ -48,9 +48,9 @@ Walk RunOn(const std::string& board, const std::string& settings = "",
 using Devices = std::vector<std::string>;
 
 TEST(Scan, WalksEveryPresentDeviceInNumberOrder) {
-  std::string board = BoardText({Function(0, 0, 0x8086, 0x122D, 2, 6, 0),
-                                 Function(7, 0, 0x8086, 0x122E, 2, 6, 1),
-                                 Function(20, 0, 0x5333, 0x8811, 0, 3, 0)});
+  std::string board =
+      BoardText({Function(0, 0, 0x8086, 0x122D, 2, 6, 0), Function(7, 0, 0x8086, 0x122E, 2, 6, 1),
+                 Function(20, 0, 0x5333, 0x8811, 0, 3, 0)});
   Walk w = RunOn(board);
   EXPECT_EQ(w.exitCode, 0) << w.out;
   EXPECT_EQ(w.visited, (Devices{"00.0", "07.0", "20.0"}));
@@ -71,8 +71,8 @@ TEST(Scan, HeaderTypeOtherThanTheFourKnownCountsAsAbsent) {
 
 TEST(Scan, MechanismTwoBoardIsFoundAfterMechanismOneFindsNothing) {
   std::string board =
-      BoardText({Function(0, 0, 0x8086, 0x04A3, 0x03, 6, 0), Function(2, 0, 0x8086, 0x0484, 3, 6, 1),
-                 Function(20, 0, 0x5333, 0x8811, 0, 3, 0)},
+      BoardText({Function(0, 0, 0x8086, 0x04A3, 0x03, 6, 0),
+                 Function(2, 0, 0x8086, 0x0484, 3, 6, 1), Function(20, 0, 0x5333, 0x8811, 0, 3, 0)},
                 "mechanism 2\n");
   Walk w = RunOn(board);
   EXPECT_EQ(w.exitCode, 0) << w.out;
@@ -113,16 +113,15 @@ TEST(Scan, UpperHalfMirroringDeviceSixteenIsNotWalked) {
 }
 
 TEST(Scan, MultiFunctionDeviceIsWalkedFunctionByFunction) {
-  std::string board = BoardText({Function(1, 0, 0x8086, 0x7000, 1, 6, 1, 0x80),
-                                 Function(1, 1, 0x8086, 0x7010, 1, 1, 1),
-                                 Function(1, 3, 0x8086, 0x7020, 1, 0x0C, 3),
-                                 Function(9, 0, 0x5333, 0x8811, 0, 3, 0)});
+  std::string board = BoardText(
+      {Function(1, 0, 0x8086, 0x7000, 1, 6, 1, 0x80), Function(1, 1, 0x8086, 0x7010, 1, 1, 1),
+       Function(1, 3, 0x8086, 0x7020, 1, 0x0C, 3), Function(9, 0, 0x5333, 0x8811, 0, 3, 0)});
   EXPECT_EQ(RunOn(board).visited, (Devices{"01.0", "01.1", "01.3", "09.0"}));
 }
 
 TEST(Scan, FunctionRuleWalksFunctionsWhateverTheHeaderSays) {
-  std::string board = BoardText({Function(1, 0, 0x8086, 0x7000, 1, 6, 1, 0x00),
-                                 Function(1, 2, 0x8086, 0x7010, 1, 1, 1)});
+  std::string board = BoardText(
+      {Function(1, 0, 0x8086, 0x7000, 1, 6, 1, 0x00), Function(1, 2, 0x8086, 0x7010, 1, 1, 1)});
   EXPECT_EQ(RunOn(board).visited, (Devices{"01.0"}));
   EXPECT_EQ(RunOn(board, "[FUNCTION]:8086,7000,00-01\n").visited, (Devices{"01.0", "01.2"}));
   EXPECT_EQ(RunOn(board, "[FUNCTION]:8086,7000,02-03\n").visited, (Devices{"01.0"}));

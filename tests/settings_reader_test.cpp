@@ -1,4 +1,6 @@
 // The settings file: every key, its checks and messages, and the line reader.
+#include "settings/settings_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +8,6 @@
 
 #include "driver/program_end.h"
 #include "driver/run.h"
-#include "settings/settings_reader.h"
 #include "support/test_support.h"
 
 namespace regalith {

@@ -27,7 +27,8 @@ const std::string kBanner = Sjis("PCI Chip set レジスタ変更　「REGALITH 
                             "Linux port of the REGALITH register tool\n";
 
 std::string ThreeDeviceBoard() {
-  return BoardText({Function(0, 0, 0x8086, 0x122D, 2, 6, 0), Function(7, 0, 0x8086, 0x122E, 2, 6, 1, 0x80),
+  return BoardText({Function(0, 0, 0x8086, 0x122D, 2, 6, 0),
+                    Function(7, 0, 0x8086, 0x122E, 2, 6, 1, 0x80),
                     Function(7, 1, 0x8086, 0x1230, 2, 1, 1, 0x00)});
 }
 
@@ -36,18 +37,30 @@ TEST(DeviceClassNames, ByBaseClassThenSubClass) {
     uint8_t base, sub;
     const char* name;
   };
-  const Case cases[] = {{0x00, 0x01, "OLD DEVICE(VGA Compatible)"}, {0x00, 0x00, "OLD DEVICE(Not VGA)"},
-                        {0x01, 0x00, "SCSI Controller"},  {0x01, 0x01, "IDE Controller"},
-                        {0x01, 0x02, "FDD Controller"},   {0x01, 0x03, "IPI Controller"},
-                        {0x01, 0x80, "Mass-storage Controller"}, {0x02, 0x00, "Network Controller"},
-                        {0x03, 0x80, "Display Controller"}, {0x04, 0x01, "Multi-Media Device"},
-                        {0x05, 0x00, "Memory Controller"}, {0x06, 0x00, "Host Bridge"},
-                        {0x06, 0x01, "ISA Bridge"},       {0x06, 0x02, "EISA Bridge"},
-                        {0x06, 0x03, "Micro Channel Bridge"}, {0x06, 0x04, "PCI-PCI Bridge"},
-                        {0x06, 0x05, "PCMCIA Bridge"},    {0x06, 0x80, "Bridge Device"},
-                        {0x0C, 0x03, "USB Host Controller"}, {0x0C, 0x00, "USB Controller"},
-                        {0x07, 0x00, "PCI Device"},       {0x0B, 0x00, "PCI Device"},
-                        {0x0D, 0x00, "PCI Device"},       {0xFF, 0xFF, "PCI Device"}};
+  const Case cases[] = {{0x00, 0x01, "OLD DEVICE(VGA Compatible)"},
+                        {0x00, 0x00, "OLD DEVICE(Not VGA)"},
+                        {0x01, 0x00, "SCSI Controller"},
+                        {0x01, 0x01, "IDE Controller"},
+                        {0x01, 0x02, "FDD Controller"},
+                        {0x01, 0x03, "IPI Controller"},
+                        {0x01, 0x80, "Mass-storage Controller"},
+                        {0x02, 0x00, "Network Controller"},
+                        {0x03, 0x80, "Display Controller"},
+                        {0x04, 0x01, "Multi-Media Device"},
+                        {0x05, 0x00, "Memory Controller"},
+                        {0x06, 0x00, "Host Bridge"},
+                        {0x06, 0x01, "ISA Bridge"},
+                        {0x06, 0x02, "EISA Bridge"},
+                        {0x06, 0x03, "Micro Channel Bridge"},
+                        {0x06, 0x04, "PCI-PCI Bridge"},
+                        {0x06, 0x05, "PCMCIA Bridge"},
+                        {0x06, 0x80, "Bridge Device"},
+                        {0x0C, 0x03, "USB Host Controller"},
+                        {0x0C, 0x00, "USB Controller"},
+                        {0x07, 0x00, "PCI Device"},
+                        {0x0B, 0x00, "PCI Device"},
+                        {0x0D, 0x00, "PCI Device"},
+                        {0xFF, 0xFF, "PCI Device"}};
   for (const Case& c : cases) EXPECT_EQ(DeviceClassName(c.base, c.sub), c.name);
 }
 
@@ -154,7 +167,8 @@ TEST(Save, FailedWriteKeepsTheOldSnapshotWhole) {
     rlimit limit{600, 600};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     auto r = RunRegalith(b.dir.path(), {"/SAVE"});
-    ::_exit(r.exitCode == 255 && r.out.find(Sjis("ファイルが作れません")) != std::string::npos ? 0 : 1);
+    ::_exit(r.exitCode == 255 && r.out.find(Sjis("ファイルが作れません")) != std::string::npos ? 0
+                                                                                               : 1);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -210,7 +224,8 @@ TEST(Change, WritesTheFirstRecordIntoTheFirstDeviceExceptPassedRegisters) {
   auto t = b.Run({"/TEXT"});
   EXPECT_NE(t.out.find("+50 11 11 11 11"), std::string::npos) << "the board kept the writes";
   std::string saved = b.dir.Read("board.txt");
-  EXPECT_NE(saved.find("\n40: 40 41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f\n"), std::string::npos)
+  EXPECT_NE(saved.find("\n40: 40 41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f\n"),
+            std::string::npos)
       << "registers 40h-4Fh kept their values on the board";
 }
 
@@ -262,7 +277,8 @@ TEST(HangCheck, ProgressLinesThenTheClosingLines) {
             std::string::npos);
   EXPECT_NE(r.out.find("Device[07] Function[01]   VID[8086] DID[1230] RID[02] " + counter + "\n"),
             std::string::npos);
-  EXPECT_TRUE(r.out.ends_with(Sjis("正常に終了しました\nREGALITHはこの環境下で正常に稼動すると思われます。\n")));
+  EXPECT_TRUE(r.out.ends_with(
+      Sjis("正常に終了しました\nREGALITHはこの環境下で正常に稼動すると思われます。\n")));
 }
 
 TEST(HangCheck, TheLastLineNamesTheRegisterThatHung) {
@@ -285,8 +301,9 @@ TEST(HangCheck, NoFallbackShowsBothLinesAndEnds) {
           "[CHANGE]:FALSE\n");
   auto r = b.Run({"/CHECK"});
   EXPECT_EQ(r.exitCode, 255);
-  EXPECT_TRUE(r.out.ends_with(Sjis("#1ではPCIデバイスを検出できませんでした\n"
-                                   "指定されたアクセス方法ではPCIチップにアクセスできません\n")));
+  EXPECT_TRUE(
+      r.out.ends_with(Sjis("#1ではPCIデバイスを検出できませんでした\n"
+                           "指定されたアクセス方法ではPCIチップにアクセスできません\n")));
 }
 
 }  // namespace

@@ -152,8 +152,8 @@ void DirectAccess(Run& run, const std::string& registerText, const std::string& 
     else
       WriteRegister(run, reg, data);
     run.out.Printf("\nPCI Configuration Access Mechanism #%1u\n", MechanismNumber(a.method));
-    run.out.Printf("Bus No[%2XH]  Device[%2u]  Function[%2u]\n\n", a.selector.bus, a.selector.device,
-                   a.selector.function);
+    run.out.Printf("Bus No[%2XH]  Device[%2u]  Function[%2u]\n\n", a.selector.bus,
+                   a.selector.device, a.selector.function);
   }
   char line[32];
   if (read) {
@@ -193,7 +193,8 @@ void DirectQuery(Run& run, const std::string& registerText) {
       def = ActiveDefinition::Builtin(kChipSis503);
     } else {
       run.out.Printf(
-          "\nISA Compatible Access Mechanism\nIndex Register[%02X]  Index Data[%02X]  End Data[%02X]",
+          "\nISA Compatible Access Mechanism\nIndex Register[%02X]  Index Data[%02X]  End "
+          "Data[%02X]",
           run.settings.isaIndexRegister, run.settings.isaIndexData, run.settings.isaEndData);
       def = ActiveDefinition::Builtin(kChipIsa);
     }
@@ -212,7 +213,8 @@ void DirectQuery(Run& run, const std::string& registerText) {
     run.out.Write((value >> bit) & 1 ? "*" : " ");
     if (described) {
       run.out.Printf("Bit%1u : ", bit);
-      run.out.Write(CommentText(defs, LookupDescription(defs, def, reg, static_cast<unsigned>(bit))));
+      run.out.Write(
+          CommentText(defs, LookupDescription(defs, def, reg, static_cast<unsigned>(bit))));
       run.out.Write("\n");
     } else {
       run.out.Printf("Bit%1u : Reserved\n", bit);

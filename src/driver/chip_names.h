@@ -7,7 +7,7 @@
 namespace regalith {
 
 inline constexpr std::array<std::string_view, 15> kChipNames = {
-    "AUTO",    "SATURN", "MERCURY", "NEPTUNE", "SIS501", "SIS502", "ARIES", "Unknown",
-    "SIS503",  "SIO",    "PCEB",    "PIIX0",   "PIIX1",  "TRITON", "ISA"};
+    "AUTO",   "SATURN", "MERCURY", "NEPTUNE", "SIS501", "SIS502", "ARIES", "Unknown",
+    "SIS503", "SIO",    "PCEB",    "PIIX0",   "PIIX1",  "TRITON", "ISA"};
 
 }  // namespace regalith

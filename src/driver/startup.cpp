@@ -104,9 +104,9 @@ void ExamineThirdArgument(Run& run, const std::string& arg, const std::string& s
     if (run.access.method != AccessMethod::Mechanism2) UsageError(run);
     run.definitions.user.modelName = std::string(kChipNames[n]);
     run.definitions.selectedChip = static_cast<ChipNumber>(n);
-    run.access.method = n == kChipSis503  ? AccessMethod::SisPorts
-                        : n == kChipIsa   ? AccessMethod::IsaPorts
-                                          : AccessMethod::Mechanism2;
+    run.access.method = n == kChipSis503 ? AccessMethod::SisPorts
+                        : n == kChipIsa  ? AccessMethod::IsaPorts
+                                         : AccessMethod::Mechanism2;
     return;
   }
   if (!arg.empty() && arg[0] == '/') {

@@ -113,15 +113,16 @@ bool ReadPassKey(Run& run, const std::string& line) {
   if (!StartsWithNoCase(line, key)) return false;
   if (run.settings.passRules.size() >= kRuleLimit)
     Reject(run, line, "読み飛ばす指定は２０個までです");
-  static constexpr RuleMessages m = {
-      "PASSするVIDが異常です",          "PASSするDIDが取得できません",
-      "PASSするDIDが異常です",          "PASSするバージョンが取得できません",
-      "PASSするバージョン下限が異常です", "PASSするバージョン上限が取得できません",
-      "PASSするバージョン上限が異常です"};
+  static constexpr RuleMessages m = {"PASSするVIDが異常です",
+                                     "PASSするDIDが取得できません",
+                                     "PASSするDIDが異常です",
+                                     "PASSするバージョンが取得できません",
+                                     "PASSするバージョン下限が異常です",
+                                     "PASSするバージョン上限が取得できません",
+                                     "PASSするバージョン上限が異常です"};
   FunctionRule ids;
   size_t pos = ReadIdAndRevision(run, line, key.size(), m, ids);
-  if (pos >= line.size() || line[pos] != ',')
-    Reject(run, line, "PASSするアドレスが取得できません");
+  if (pos >= line.size() || line[pos] != ',') Reject(run, line, "PASSするアドレスが取得できません");
   ++pos;
   unsigned long low, high;
   size_t n = ReadHexField(line, pos, low);
@@ -132,9 +133,8 @@ bool ReadPassKey(Run& run, const std::string& line) {
   n = ReadHexField(line, pos, high);
   if (n != 2 || high < low) Reject(run, line, "PASSするアドレス上限が異常です");
   if (pos != line.size()) Reject(run, line, "PASSするアドレスのフォーマットが異常です");
-  run.settings.passRules.push_back({ids.vendorId, ids.deviceId, ids.revisionLow,
-                                    ids.revisionHigh, static_cast<uint8_t>(low),
-                                    static_cast<uint8_t>(high)});
+  run.settings.passRules.push_back({ids.vendorId, ids.deviceId, ids.revisionLow, ids.revisionHigh,
+                                    static_cast<uint8_t>(low), static_cast<uint8_t>(high)});
   return true;
 }
 
@@ -142,9 +142,12 @@ bool ReadFunctionKey(Run& run, const std::string& line) {
   constexpr std::string_view key = "[FUNCTION]:";
   if (!StartsWithNoCase(line, key)) return false;
   if (run.settings.functionRules.size() >= kRuleLimit) Reject(run, line, "指定は２０個までです");
-  static constexpr RuleMessages m = {"VIDが異常です",          "DIDが取得できません",
-                                     "DIDが異常です",          "バージョンが取得できません",
-                                     "バージョン下限が異常です", "バージョン上限が取得できません",
+  static constexpr RuleMessages m = {"VIDが異常です",
+                                     "DIDが取得できません",
+                                     "DIDが異常です",
+                                     "バージョンが取得できません",
+                                     "バージョン下限が異常です",
+                                     "バージョン上限が取得できません",
                                      "バージョン上限が異常です"};
   FunctionRule rule;
   size_t pos = ReadIdAndRevision(run, line, key.size(), m, rule);

@@ -5,9 +5,9 @@ namespace regalith {
 
 struct Run;
 
-void RunListReport(Run& run);       // /LIST
-void RunFileReport(Run& run);       // /FLIST
-void RestoreFromSnapshot(Run& run); // /CHANGE
-void HangCheck(Run& run);           // /CHECK
+void RunListReport(Run& run);        // /LIST
+void RunFileReport(Run& run);        // /FLIST
+void RestoreFromSnapshot(Run& run);  // /CHANGE
+void HangCheck(Run& run);            // /CHECK
 
 }  // namespace regalith

@@ -48,7 +48,8 @@ void PrintRegisterReport(Run& run) {
     for (int bit = 7; bit >= 0; --bit) {
       if (values) run.out.Write((im[r] >> bit) & 1 ? "*" : " ");
       run.out.Printf("%1X : ", bit);
-      run.out.Write(CommentText(defs, LookupDescription(defs, def, reg, static_cast<unsigned>(bit))));
+      run.out.Write(
+          CommentText(defs, LookupDescription(defs, def, reg, static_cast<unsigned>(bit))));
       run.out.Write("\n");
     }
   }

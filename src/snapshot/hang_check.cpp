@@ -10,11 +10,12 @@ namespace regalith {
 
 void HangCheck(Run& run) {
   PrintBanner(run);
-  run.out.Write(Sj("\nこれから全デバイスの検索を行いハングの有無を確認します。\n"
-                   "もしシステムが停止した場合、現在の設定ではREGALITHは正常\n"
-                   "に稼動しません。最終行の内容がアクセスしてはいけないアド\n"
-                   "レスを示しています。最終行の内容をメモし、REGALITH.CFGに\n"
-                   "[PASS]オプションを記述して下さい。\n"));
+  run.out.Write(
+      Sj("\nこれから全デバイスの検索を行いハングの有無を確認します。\n"
+         "もしシステムが停止した場合、現在の設定ではREGALITHは正常\n"
+         "に稼動しません。最終行の内容がアクセスしてはいけないアド\n"
+         "レスを示しています。最終行の内容をメモし、REGALITH.CFGに\n"
+         "[PASS]オプションを記述して下さい。\n"));
   CheckAccess(run);
   if (!IsPortMode(run.access.method)) {
     ScanWalk walk;

@@ -40,9 +40,9 @@ std::string DeviceClassName(uint8_t baseClass, uint8_t subClass) {
     case 0x05:
       return "Memory Controller";
     case 0x06: {
-      static constexpr const char* kBridges[] = {"Host Bridge",          "ISA Bridge",
-                                                 "EISA Bridge",          "Micro Channel Bridge",
-                                                 "PCI-PCI Bridge",       "PCMCIA Bridge"};
+      static constexpr const char* kBridges[] = {"Host Bridge",    "ISA Bridge",
+                                                 "EISA Bridge",    "Micro Channel Bridge",
+                                                 "PCI-PCI Bridge", "PCMCIA Bridge"};
       return subClass < 6 ? kBridges[subClass] : "Bridge Device";
     }
     case 0x0C:

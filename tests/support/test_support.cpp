@@ -108,13 +108,13 @@ ProgramResult RunRegalith(const std::string& dir, const std::vector<std::string>
 }
 
 std::string RunUnprivileged(const std::string& dir, const std::string& command, int& status) {
-  std::string wrapped =
-      ::geteuid() == 0
-          ? "setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=-all "
-            "--bounding-set=-all -- " + command
-          : command;
-  std::string full = "cd '" + dir + "' && LC_ALL=C XDG_STATE_HOME='" + dir + "/state' " +
-                     wrapped + " 2>'" + dir + "/err.txt'";
+  std::string wrapped = ::geteuid() == 0
+                            ? "setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=-all "
+                              "--bounding-set=-all -- " +
+                                  command
+                            : command;
+  std::string full = "cd '" + dir + "' && LC_ALL=C XDG_STATE_HOME='" + dir + "/state' " + wrapped +
+                     " 2>'" + dir + "/err.txt'";
   FILE* p = ::popen(full.c_str(), "r");
   std::string out;
   char buf[4096];
