@@ -16,6 +16,7 @@
 #include "machine/board_file.h"
 #include "machine/simulated_board.h"
 #include "support/board_builder.h"
+#include "support/recording_bus.h"
 #include "support/test_support.h"
 #include "text/shift_jis.h"
 
@@ -47,12 +48,14 @@ inline TestFunction TritonAt(uint8_t device) {
 
 inline RegisterImage ImageOf(const TestFunction& f) { return f.bytes; }
 
+// The run's ports reach the simulated board through a recording bus.
 class EditorRig {
  public:
-  explicit EditorRig(const std::string& boardText) {
-    auto board = std::make_unique<SimulatedBoard>(ParseBoardText(boardText, "test board"), "");
-    board_ = board.get();
-    run.machine = std::move(board);
+  explicit EditorRig(const std::string& boardText)
+      : board_(std::make_unique<SimulatedBoard>(ParseBoardText(boardText, "test board"), "")) {
+    auto bus = std::make_unique<RecordingBus>(*board_);
+    bus_ = bus.get();
+    run.machine = std::move(bus);
     auto screen = std::make_unique<TestScreen>();
     screen_ = screen.get();
     run.console = std::move(screen);
@@ -60,8 +63,22 @@ class EditorRig {
   explicit EditorRig(const std::vector<TestFunction>& functions, const std::string& tail = "")
       : EditorRig(BoardText(functions, "", tail)) {}
 
+ private:
+  std::unique_ptr<SimulatedBoard> board_;  // made before the run and gone after it
+
+ public:
   Run run;
   TestScreen& screen() { return *screen_; }
+  // The bytes written to configuration data ports (mechanism #1 CFCh-CFFh, mechanism #2
+  // C000h-CFFFh): every register write of the run so far.
+  std::vector<uint8_t> RegisterWrites() const {
+    std::vector<uint8_t> values;
+    for (const PortAccess& a : bus_->accesses())
+      if (a.kind == PortAccess::Out8 && ((a.port >= 0xCFC && a.port <= 0xCFF) ||
+                                         (a.port >= 0xC000 && a.port <= 0xCFFF)))
+        values.push_back(static_cast<uint8_t>(a.value));
+    return values;
+  }
   uint8_t BoardRegister(uint8_t device, uint8_t function, uint8_t reg) const {
     return board_->board().functions.at({0, 0, device, function}).value[reg];
   }
@@ -73,7 +90,7 @@ class EditorRig {
   }
 
  private:
-  SimulatedBoard* board_ = nullptr;
+  RecordingBus* bus_ = nullptr;
   TestScreen* screen_ = nullptr;
 };
 
