@@ -69,13 +69,14 @@ class EditorRig {
  public:
   Run run;
   TestScreen& screen() { return *screen_; }
+  const TestScreen& screen() const { return *screen_; }
   // The bytes written to configuration data ports (mechanism #1 CFCh-CFFh, mechanism #2
   // C000h-CFFFh): every register write of the run so far.
   std::vector<uint8_t> RegisterWrites() const {
     std::vector<uint8_t> values;
     for (const PortAccess& a : bus_->accesses())
-      if (a.kind == PortAccess::Out8 && ((a.port >= 0xCFC && a.port <= 0xCFF) ||
-                                         (a.port >= 0xC000 && a.port <= 0xCFFF)))
+      if (a.kind == PortAccess::Out8 &&
+          ((a.port >= 0xCFC && a.port <= 0xCFF) || (a.port >= 0xC000 && a.port <= 0xCFFF)))
         values.push_back(static_cast<uint8_t>(a.value));
     return values;
   }
