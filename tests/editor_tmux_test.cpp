@@ -70,15 +70,19 @@ class TmuxEditor {
                              "mv exit.txt.new exit.txt\n"
                              "exec sleep 600\n");
     tmux_ = "tmux -f /dev/null -S " + Quote(d + "/tmux.sock");
-    Output(tmux_ + " new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-           " sh " + Quote(d + "/run.sh"));
+    Output(tmux_ + " new-session -d -s regalith -x " + std::to_string(columns) + " -y " +
+           std::to_string(rows) + " sh " + Quote(d + "/run.sh"));
   }
   ~TmuxEditor() { Output(tmux_ + " kill-server 2>/dev/null"); }
 
   const TempDir& dir() const { return dir_; }
   bool utf8() const { return locale_ != "C"; }
-  std::string Screen() { return Output(tmux_ + " capture-pane -p"); }
-  void Keys(const std::string& keys) { Output(tmux_ + " send-keys " + keys); }
+  std::string Screen() { return Output(tmux_ + " capture-pane -p -t regalith"); }
+  void Keys(const std::string& keys) { Output(tmux_ + " send-keys -t regalith " + keys); }
+  void Resize(int columns, int rows) {
+    Output(tmux_ + " resize-window -t regalith -x " + std::to_string(columns) + " -y " +
+           std::to_string(rows));
+  }
 
   // Waits (generously: the machine may be busy) until the screen shows text.
   bool WaitForScreen(const std::string& text) {
@@ -159,6 +163,19 @@ TEST(EditorTerminal, ATerminalSmallerThan80x25EndsWith255) {
   TmuxEditor low(80, 24);
   EXPECT_EQ(low.WaitForExit(), 255);
   EXPECT_TRUE(low.TerminalAsBefore());
+}
+
+TEST(EditorTerminal, ShrinkingTheTerminalBelow80x25WhileEditingEndsWith255) {
+  SKIP_WITHOUT_TMUX();
+  TmuxEditor t(90, 30);
+  ASSERT_TRUE(t.WaitForScreen("TRITON Rev2(MODE#1)")) << t.Screen() << t.Error();
+  t.Resize(85, 30);  // still large enough: the editor goes on
+  t.Keys("Right");
+  ASSERT_TRUE(t.WaitForScreen("00 86*80 2D 12")) << t.Screen();
+  t.Resize(70, 30);
+  EXPECT_EQ(t.WaitForExit(), 255);
+  EXPECT_NE(t.Error().find("70 x 30"), std::string::npos) << t.Error();
+  EXPECT_TRUE(t.TerminalAsBefore());
 }
 
 class EditorSignal : public ::testing::TestWithParam<int> {};
