@@ -62,7 +62,13 @@ TEST(FullScreen, EscLeavesTheFullScreenAndTheScreenCleared) {
   s.PushCheck([](const TestScreen& screen) {
     EXPECT_EQ(screen.mode(), kColourTextMode);
     EXPECT_EQ(screen.clearCount(), 1) << "the title cleared the screen once";
-    EXPECT_EQ(screen.Text(1, 1, 12), "PCI Chip set");
+    const std::string head = Sj("PCI Chip set レジスタ変更　");
+    const int n = static_cast<int>(head.size());
+    EXPECT_TRUE(test::ShowsAt(screen, 1, 1, head, 0x0F));
+    EXPECT_TRUE(test::ShowsAt(screen, n + 1, 1, Sj("「"), 0x07));
+    EXPECT_TRUE(test::ShowsAt(screen, n + 3, 1, "REGALITH", 0x03));
+    EXPECT_TRUE(test::ShowsAt(screen, n + 11, 1, Sj("」  ［自動識別］"), 0x07));
+    EXPECT_TRUE(screen.cursorVisible()) << "shown while a key is awaited";
   });
   s.PushKey(0x1B);
   RunFullScreen(f.rig.run, EditorMode::Edit);
