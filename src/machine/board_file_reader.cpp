@@ -12,6 +12,9 @@ namespace {
 // large or binary, to a bounded amount of memory.
 constexpr size_t kMaxFileBytes = size_t{16} << 20;
 constexpr size_t kMaxLines = 500000;
+// Every function costs its registers and masks, so a file of short header lines alone must
+// not grow without end: this is all 256 buses of a domain, far more than any real machine.
+constexpr size_t kMaxFunctions = 65536;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -188,8 +191,12 @@ class BoardReader {
   RegisterSpace& Space(const BoardBlock& block) {
     if (!block) return file_.board.ports->registers;
     auto it = file_.board.functions.find(*block);
-    if (it == file_.board.functions.end())
+    if (it == file_.board.functions.end()) {
+      if (file_.board.functions.size() == kMaxFunctions)
+        FailWith("board file " + file_.source + " has more than " + std::to_string(kMaxFunctions) +
+                 " functions");
       it = file_.board.functions.emplace(*block, PciFunctionDefaults()).first;
+    }
     return it->second;
   }
 

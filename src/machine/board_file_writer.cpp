@@ -23,15 +23,12 @@ void PutHex(std::string& line, size_t column, uint8_t value, bool upperCase) {
 // The registers of block that a run changed where no data row of the file gives them:
 // they get whole new rows, as lspci writes them.
 std::vector<std::string> AddedRows(const BoardFile& file, const BoardBlock& block,
-                                   const Board& current, bool carriageReturn) {
+                                   const std::bitset<256>& given, const Board& current,
+                                   bool carriageReturn) {
   std::vector<std::string> added;
   const RegisterSpace* now = SpaceOf(current, block);
   const RegisterSpace* was = SpaceOf(file.board, block);
   if (!now || !was) return added;
-  std::bitset<256> given;
-  for (const BoardDataRow& row : file.rows)
-    if (row.block == block)
-      for (size_t i = 0; i < row.columns.size(); ++i) given.set(row.offset + i);
   for (unsigned base = 0; base < 0x100; base += 16) {
     bool needed = false;
     for (unsigned reg = base; reg < base + 16; ++reg)
@@ -65,10 +62,17 @@ std::string RenderBoardFile(const BoardFile& file, const Board& current) {
         PutHex(lines[row.line], row.columns[i], now->value[reg], row.upperCase);
     }
   }
+  // The registers each block's rows give, in one pass: a board of thousands of functions
+  // must not cost a pass over every row per block.
+  std::map<BoardBlock, std::bitset<256>> given;
+  for (const BoardDataRow& row : file.rows) {
+    std::bitset<256>& bits = given[row.block];
+    for (size_t i = 0; i < row.columns.size(); ++i) bits.set(row.offset + i);
+  }
   std::map<size_t, std::vector<std::string>> insertAfter;
   for (const auto& [block, last] : file.blockEnd) {
     bool cr = !file.lines[last].empty() && file.lines[last].back() == '\r';
-    for (std::string& line : AddedRows(file, block, current, cr))
+    for (std::string& line : AddedRows(file, block, given[block], current, cr))
       insertAfter[last].push_back(std::move(line));
   }
   std::string text;
