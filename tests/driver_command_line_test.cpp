@@ -13,8 +13,7 @@ using test::RunRegalith;
 using test::Sjis;
 using test::TempDir;
 
-const std::string kBanner = Sjis("PCI Chip set レジスタ変更　「REGALITH DOS/V版」\n") +
-                            "Linux port of the REGALITH register tool\n";
+const std::string kBanner = test::Banner();
 const std::string kUsageError = kBanner + Sjis("起動方法が間違えています。\n");
 
 TEST(CommandLine, ProgramNameAloneShowsTheHelpText) {

@@ -17,8 +17,7 @@ using test::Sjis;
 using test::TempDir;
 using test::TestFunction;
 
-const std::string kBanner = Sjis("PCI Chip set レジスタ変更　「REGALITH DOS/V版」\n") +
-                            "Linux port of the REGALITH register tool\n";
+const std::string kBanner = test::Banner();
 
 TestFunction Triton() {
   TestFunction f = Function(0, 0, 0x8086, 0x122D, 2, 6, 0);

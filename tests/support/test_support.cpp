@@ -53,6 +53,11 @@ void WriteFile(const std::string& path, const std::string& content) {
 
 std::string Sjis(const std::string& utf8) { return Sj(utf8); }
 
+std::string Banner() {
+  return Sj("PCI Chip set レジスタ変更　「REGALITH DOS/V版」\n") +
+         "Linux port of the REGALITH register tool\n";
+}
+
 namespace {
 
 std::string Drain(int fd) {

@@ -26,6 +26,8 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 // Shift-JIS of a UTF-8 literal, for comparing the program's output bytes.
 std::string Sjis(const std::string& utf8);
+// The two banner lines every line-mode command and error begins with, in Shift-JIS.
+std::string Banner();
 
 struct ProgramResult {
   int exitCode = -1;  // -signal when killed
