@@ -253,13 +253,20 @@ TEST(LargeBoard, TenThousandFunctionsReadAndSaveInBoundedMemory) {
   EXPECT_LT(write.maxRssKb, kMemoryLimitKb);
   std::string saved = dir.Read("board.txt");
   ASSERT_EQ(saved.size(), board.size());
-  size_t differ = 0;
-  for (size_t i = 0; i < board.size(); ++i) differ += saved[i] != board[i];
-  EXPECT_GE(differ, 1u);
+  size_t first = 0, differ = 0;
+  for (size_t i = 0; i < board.size(); ++i) {
+    if (saved[i] == board[i]) continue;
+    if (differ++ == 0) first = i;
+  }
+  ASSERT_GE(differ, 1u);
   EXPECT_LE(differ, 2u) << "only the two digits of register 50h";
-  EXPECT_NE(saved.find("0000:00:1f.7 Test function\n00:"), std::string::npos);
-  LaunchResult read = RunGuarded({dir.path(), {"50", "?", "/D:31F:7"}});
-  EXPECT_EQ(read.exitCode, 0x3C) << read.out << read.err;
+  // In the data row 50h of device 31, function 7 of domain 0, bus 0: "50: 3c ...".
+  size_t block = board.find("0000:00:1f.7 Test function\n");
+  ASSERT_NE(block, std::string::npos);
+  size_t row = board.find("\n50: ", block) + 1;
+  EXPECT_EQ(saved.substr(row, 6), "50: 3c");
+  EXPECT_GE(first, row);
+  EXPECT_LT(first, row + 6);
 }
 
 }  // namespace

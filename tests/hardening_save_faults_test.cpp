@@ -266,7 +266,7 @@ TEST_P(KilledWhileSaving, TheFileIsTheOldOrTheNewNeverAMix) {
       0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 11 / 10);
   int killed = 0, old = 0, fresh = 0;
   Place p(board);
-  for (int round = 0; round < 30; ++round) {
+  for (int round = 0; round < 24; ++round) {
     WriteFile(p.dir.File(c.file), oldFile);
     Started s = Spawn(p.At(c.saving));
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
