@@ -52,6 +52,6 @@ int main(int argc, char** argv) {
     if (diagnostic.empty()) diagnostic = end.diagnostic;
   }
   if (!diagnostic.empty())
-    std::fprintf(stderr, "regalith: %s\n", locale.ToLocale(diagnostic).c_str());
+    std::fprintf(stderr, "regalith: %s\n", diagnostic.c_str());
   return exitCode;
 }

@@ -9,7 +9,8 @@ namespace regalith {
 struct ProgramEnd {
   int exitCode;
   // A diagnostic of our own (not one of the program's fixed messages), printed on
-  // standard error after the standard output has been flushed. Empty: nothing.
+  // standard error after the standard output has been flushed. Empty: nothing. It is
+  // locale text (file names and lines as the system gave them), not Shift-JIS.
   std::string diagnostic;
 };
 
