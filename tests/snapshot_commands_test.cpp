@@ -185,12 +185,13 @@ TEST(Save, ReadOnlyOrDirectorySnapshotIsNotReplaced) {
   // Without a write permission bit the file is read-only, also for root.
   auto readOnly = b.Run({"/SAVE"});
   EXPECT_EQ(readOnly.exitCode, 255);
+  EXPECT_EQ(readOnly.out, kBanner + Sjis("ファイルが作れません")) << "the message has no line end";
   EXPECT_EQ(b.dir.Read("REGALITH.LOG"), "kept");
   Bench d(ThreeDeviceBoard());
   ::mkdir(d.dir.File("REGALITH.LOG").c_str(), 0755);
   auto r = d.Run({"/SAVE"});
   EXPECT_EQ(r.exitCode, 255);
-  EXPECT_NE(r.out.find(Sjis("ファイルが作れません")), std::string::npos);
+  EXPECT_EQ(r.out, kBanner + Sjis("ファイルが作れません"));
 }
 
 TEST(Save, AnExistingFileKeepsItsNameWhateverItsCase) {

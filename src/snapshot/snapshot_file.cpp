@@ -18,7 +18,7 @@ namespace regalith {
 namespace {
 
 [[noreturn]] void CannotCreate(Run& run, const std::string& reason) {
-  run.out.Write(Sj("ファイルが作れません\n"));
+  run.out.Write(Sj("ファイルが作れません"));
   if (reason.empty()) EndProgram(255);
   FailWith(reason);
 }
