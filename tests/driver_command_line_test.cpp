@@ -64,6 +64,7 @@ TEST(CommandLine, EveryFailureEndsWithItsMessageAndExitCode255) {
       {{"/DEBUG", "/TRITON", "/SIS503"}, "", kUsageError},
       {{"/DEBUG", "/TRITON", "/ISA"}, "[ISA_EXT]:TRUE\n", kUsageError},
       {{"/DEBUG", "/TRITON", "/NOFILE"}, "", kUsageError},
+      {{"/DEBUG", "/TRITON", ""}, "", kUsageError},
       {{"/DEBUG", "TRITON"}, "", badChip},
       {{"/DEBUG", "?1"}, "", kBanner + Sjis("\n書き込むデータが異常です\n")},
       {{"/BOGUS"}, "", badCommand},

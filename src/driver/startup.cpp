@@ -72,8 +72,9 @@ constexpr std::array<Command, 11> kCommands = {{
 
 // Reads the definition file named by an argument: its text after the first character, with
 // ".RGD" appended, from the current directory or the program's. False when neither opens.
+// An empty argument (possible on Linux) has no first character to drop.
 bool ReadNamedDefinitionFile(Run& run, const std::string& argument) {
-  std::string name = argument.substr(1) + ".RGD";
+  std::string name = argument.substr(argument.empty() ? 0 : 1) + ".RGD";
   FoundFile found = OpenInCurrentOrProgramDir(name, run.programDir, "r");
   run.pathBuffer = found.path;
   if (!found.file) return false;
