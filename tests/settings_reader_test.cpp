@@ -83,6 +83,8 @@ TEST(SettingsKeys, AcceptedLinesSetTheirFields) {
        }},
       {"[ISA]:05,,123",
        [](const Settings& s) { return s.isaIndexData == 0x00 && s.isaEndData == 0x23; }},
+      {"[ISA]:05,123456789,0ABCDEF0123456712",
+       [](const Settings& s) { return s.isaIndexData == 0x89 && s.isaEndData == 0x12; }},
       {"[PASS]:8086,122D,00-FF,D0-DF",
        [](const Settings& s) {
          return s.passRules.size() == 1 &&
@@ -126,6 +128,7 @@ TEST(SettingsKeys, RejectedLinesGiveTheParseErrorReport) {
       {"[ISA]:03,C5", "ISA DATAが足りません"},
       {"[ISA]:03,C5,00,00", "ISA DATAが異常です"},
       {"[ISA]:103,C5,00", "ISA Indexが異常です"},
+      {"[ISA]:10000000000000003,C5,00", "ISA Indexが異常です"},
       {"[ISA]:,C5,00", "ISA Indexが異常です"},
       {"[ISA]:03;C5,00", "ISA DATAの区切りが異常です"},
       {"[PASS]:,122D,00-FF,D0-DF", "PASSするVIDが異常です"},

@@ -81,7 +81,11 @@ size_t ReadHexField(std::string_view text, size_t& pos, unsigned long& value) {
   while (pos < text.size() && std::isxdigit(static_cast<unsigned char>(text[pos]))) {
     unsigned char c = static_cast<unsigned char>(text[pos]);
     unsigned digit = std::isdigit(c) ? c - '0' : (std::toupper(c) - 'A' + 10);
-    if (value < 0x10000000UL) value = value * 16 + digit;
+    // A long number stays far above every range, but keeps its low bits exact: "[ISA]:"
+    // takes the low 8 bits of its data values whatever their length.
+    constexpr unsigned long kSaturated = 0x10000000UL;
+    value = value < kSaturated ? value * 16 + digit
+                               : kSaturated | ((value * 16 + digit) & (kSaturated - 1));
     ++pos;
   }
   return pos - start;

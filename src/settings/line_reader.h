@@ -23,7 +23,8 @@ void ReadDosLines(Run& run, std::FILE* file, const std::function<void(const std:
 [[noreturn]] void ParseError(Run& run, std::string_view message, std::string_view line);
 
 // A hexadecimal field: the run of hexadecimal digits that starts at pos. Returns the number
-// of digits; value receives the number (saturated far above FFFFh) and pos moves past them.
+// of digits; value receives the number (saturated far above FFFFh, low 28 bits kept) and pos
+// moves past them.
 size_t ReadHexField(std::string_view text, size_t& pos, unsigned long& value);
 
 // Case-insensitive prefix test and whole-text comparison, as keys and TRUE/FALSE are matched.
