@@ -41,8 +41,8 @@ struct Run {
 
   // The full-screen console, created by the editor commands (tests may set a test screen).
   std::unique_ptr<Console> console;
-  // Keys for the line-mode value prompt; set by the driver (terminal or standard input),
-  // by tests to a script. Returns -1 at the end of input.
+  // A key script for the line-mode value prompt (tests); returns -1 at the end of input.
+  // Unset, the prompt reads the terminal or standard input.
   std::function<int()> lineKey;
 };
 
