@@ -1,6 +1,9 @@
 // The command line: argument rules, the chip-name table, the /D: option and every failure.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "driver/program_end.h"
 #include "driver/run.h"
 #include "driver/startup.h"
@@ -146,6 +149,25 @@ TEST(CommandLine, SettingsFileOfTheCurrentDirectoryWinsAndNamesMatchWithoutCase)
   EXPECT_NE(r.out.find("[MODEL]:LOWER\n"), std::string::npos);
   auto isa = RunRegalith(dir.path(), {"/DEBUG", "/isa"});
   EXPECT_NE(isa.out.find("[ISA]:03,C5,00\n"), std::string::npos) << "regalith.cfg was read";
+}
+
+TEST(CommandLine, NamesMatchWithoutCaseWhateverTheLocaleFolds) {
+  // The Turkish locales have no single-byte capital of 'i'; names must still match.
+  if (!test::HaveTool("localedef") || !std::filesystem::exists("/usr/share/i18n/locales/tr_TR"))
+    GTEST_SKIP() << "cannot build a Turkish locale here";
+  TempDir dir;
+  const std::string locales = dir.File("locales");
+  std::filesystem::create_directory(locales);
+  const std::string build =
+      "localedef -i tr_TR -f UTF-8 " + locales + "/tr_TR.UTF-8 >/dev/null 2>&1";
+  if (std::system(build.c_str()) != 0) GTEST_SKIP() << "localedef failed";
+  dir.Write("regalith.cfg", "[isa_ext]:true\n");
+  auto r =
+      RunRegalith(dir.path(), {"/debug", "/isa"}, "", {"LOCPATH=" + locales, "LC_ALL=tr_TR.UTF-8"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("[ISA]:03,C5,00\n"), std::string::npos)
+      << "regalith.cfg, [isa_ext]:true and /isa were all matched\n"
+      << r.out;
 }
 
 TEST(DeviceOption, DeviceAndFunctionNumbers) {

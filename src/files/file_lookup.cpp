@@ -2,11 +2,22 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace regalith {
+namespace {
+
+// Without regard to case as DOS had it: ASCII letters only, whatever the locale folds.
+bool EqualsAsciiNoCase(const char* a, const char* b) {
+  auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  for (; *a && *b; ++a, ++b)
+    if (upper(static_cast<unsigned char>(*a)) != upper(static_cast<unsigned char>(*b)))
+      return false;
+  return *a == *b;
+}
+
+}  // namespace
 
 std::optional<std::string> FindInDirectory(const std::string& dir, const std::string& name) {
   std::string exact = dir + name;
@@ -16,7 +27,7 @@ std::optional<std::string> FindInDirectory(const std::string& dir, const std::st
   if (!d) return std::nullopt;
   std::optional<std::string> found;
   while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+    if (EqualsAsciiNoCase(e->d_name, name.c_str())) {
       found = dir + e->d_name;
       break;
     }

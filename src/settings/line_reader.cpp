@@ -11,6 +11,11 @@ namespace regalith {
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
+
+// Names are folded as ASCII, never by the locale: the Turkish locales have no capital of a
+// plain 'i', so "/edit" would not be "/EDIT" there.
+unsigned char AsciiUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
 // Raw bytes kept of one line: room for a line of kLineLimit Shift-JIS characters written in
 // UTF-8, so that an endless line costs no more memory than this.
 constexpr size_t kRawLimit = kLineLimit * 3;
@@ -94,8 +99,8 @@ size_t ReadHexField(std::string_view text, size_t& pos, unsigned long& value) {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) !=
-        std::toupper(static_cast<unsigned char>(prefix[i])))
+    if (AsciiUpper(static_cast<unsigned char>(text[i])) !=
+        AsciiUpper(static_cast<unsigned char>(prefix[i])))
       return false;
   return true;
 }
