@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "access/scan.h"
+#include "driver/banner.h"
 #include "editor_test_support.h"
 #include "snapshot/snapshot_file.h"
 
@@ -108,6 +109,48 @@ TEST(EditorScreen, EditModeShowsEveryFieldInPlace) {
   EXPECT_TRUE(CellIs(s, 0x10, "00", 0x09));
   EXPECT_TRUE(CellIs(s, 0xFF, "FF", 0x09));
   EXPECT_EQ(s.attribute(), 0x07);
+}
+
+// The title of rows 1 and 2, over a screen that held something else: automatic
+// identification or the chip named on the command line.
+TEST(EditorScreen, TheTitleNamesTheFixedChipOrAutomaticIdentification) {
+  const struct {
+    ChipNumber chip;
+    const char* tail;
+  } cases[] = {{kChipAuto, "」  ［自動識別］"},
+               {13, "」  ［TRITON固定］"},
+               {kChipUnknown, "」  ［Unknown固定］"},
+               {2, "」  ［MERCURY固定］"},
+               {kChipIsa, "」  ［ISA固定］"}};
+  for (const auto& c : cases) {
+    EditorRig rig(std::string{});
+    TestScreen& s = rig.screen();
+    s.MoveTo(1, 1);
+    s.Write(std::string(80 * 3, '#'));
+    rig.run.definitions.selectedChip = c.chip;
+    ShowScreenTitle(rig.run);
+    EXPECT_EQ(s.clearCount(), 1);
+    const std::string head = Sj("PCI Chip set レジスタ変更　");
+    const std::string tail = Sj(c.tail);
+    const int n = static_cast<int>(head.size());
+    const int end = n + 10 + static_cast<int>(tail.size());  // last column of row 1
+    EXPECT_TRUE(ShowsAt(s, 1, 1, head, 0x0F));
+    EXPECT_TRUE(ShowsAt(s, n + 1, 1, Sj("「"), 0x07));
+    EXPECT_TRUE(ShowsAt(s, n + 3, 1, "REGALITH", 0x03));
+    EXPECT_TRUE(ShowsAt(s, n + 11, 1, tail, 0x07)) << int{c.chip};
+    EXPECT_LE(end, 56);
+    EXPECT_TRUE(BlankAt(s, end + 1, 1, 80)) << int{c.chip};
+    // Row 2: the credit line in light grey from column 1, clear of the free-memory field.
+    EXPECT_NE(s.ByteAt(1, 2), ' ');
+    for (int column = 1; column <= 80; ++column)
+      if (s.ByteAt(column, 2) != ' ') {
+        EXPECT_EQ(s.AttributeAt(column, 2), 0x07) << column;
+      }
+    EXPECT_TRUE(BlankAt(s, 44, 2, 80));
+    EXPECT_TRUE(BlankAt(s, 1, 3, 80));
+    EXPECT_EQ(s.cursorColumn(), 1) << "the credit line ends in CR LF";
+    EXPECT_EQ(s.cursorRow(), 3);
+  }
 }
 
 // A board that must not be touched: /LOAD shows the snapshot only.
