@@ -98,6 +98,25 @@ TEST(CommandLine, MissingDefinitionFileInPlaceOfAChipNamesThePathTried) {
             kBanner + Sjis("定義ファイル[") + real + "/ISA.RGD" + Sjis("]が見つかりません。"));
 }
 
+TEST(CommandLine, MissingDefinitionFileNamesAProgramDirectoryInTheUsersCharacterSet) {
+  TempDir install;
+  char real[4096];
+  ASSERT_NE(::realpath(install.path().c_str(), real), nullptr);
+  const std::string programDir = std::string(real) + "/ツール";
+  std::filesystem::create_directory(programDir);
+  std::filesystem::copy_file(REGALITH_BINARY, programDir + "/regalith");
+  const std::string command =
+      "cd '" + install.path() + "' && LC_ALL=C.UTF-8 '" + programDir + "/regalith' /DEBUG /NOFILE";
+  FILE* p = ::popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  EXPECT_NE(::pclose(p), 0);
+  EXPECT_TRUE(out.ends_with("定義ファイル[" + programDir + "/NOFILE.RGD]が見つかりません。"))
+      << out;
+}
+
 TEST(CommandLine, SettingsErrorsComeBeforeTheHelpText) {
   TempDir dir;
   dir.Write("REGALITH.CFG", "[BUSNUM]:\n");

@@ -238,6 +238,36 @@ TEST(Change, WithoutRulesNoNoticeAndThePathOfTheFileRead) {
   EXPECT_NE(r.out.find(Sjis("[REGALITH.LOG]の内容でレジスタを更新しました\n")), std::string::npos);
 }
 
+TEST(Change, FileOnlyInTheProgramDirectoryIsNamedByTheFullPathOpened) {
+  Bench b(ThreeDeviceBoard());
+  TempDir install;
+  char real[4096];
+  ASSERT_NE(::realpath(install.path().c_str(), real), nullptr);
+  // A directory name outside ASCII: the message shows it in the user's own character set.
+  const std::string programDir = std::string(real) + "/ツール";
+  std::filesystem::create_directory(programDir);
+  std::filesystem::copy_file(REGALITH_BINARY, programDir + "/regalith");
+  test::WriteFile(programDir + "/REGALITH.LOG", std::string(256, '\x00'));
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    const std::string command = "cd '" + b.dir.path() + "' && LC_ALL=" + locale +
+                                " XDG_STATE_HOME=state '" + programDir + "/regalith' /CHANGE";
+    FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    EXPECT_EQ(::pclose(p), 0) << locale;
+    const std::string closing = "[" + programDir + "/REGALITH.LOG]の内容でレジスタを更新しました\n";
+    // Under the C locale the bytes are the program's own: the path as it is, the rest Shift-JIS.
+    EXPECT_TRUE(out.ends_with(std::string(locale) == "C"
+                                  ? Sjis("[") + programDir +
+                                        Sjis("/REGALITH.LOG]の内容でレジスタを更新しました\n")
+                                  : closing))
+        << locale << "\n"
+        << out;
+  }
+}
+
 TEST(Change, MissingOrEmptySnapshotWritesNothing) {
   Bench b(ThreeDeviceBoard());
   auto missing = b.Run({"/CHANGE"});

@@ -114,7 +114,7 @@ void ExamineThirdArgument(Run& run, const std::string& arg, const std::string& s
     if (!ReadNamedDefinitionFile(run, arg)) {
       PrintBanner(run);
       run.out.Write(Sj("定義ファイル["));
-      run.out.Write(run.pathBuffer);
+      run.out.Write(run.locale.FromLocale(run.pathBuffer));
       run.out.Write(Sj("]が見つかりません。"));
       EndProgram(255);
     }

@@ -16,7 +16,8 @@ void RestoreFromSnapshot(Run& run) {
   LoadSnapshotRecord(run);
   // A file without the record would write FFh into every register of the device.
   if (run.snapshot.recordNumber > run.snapshot.recordCount) {
-    run.out.Write(Sj("[") + run.pathBuffer + Sj("]には保存されたレジスタがありません\n"));
+    run.out.Write(Sj("[") + run.locale.FromLocale(run.pathBuffer) +
+                  Sj("]には保存されたレジスタがありません\n"));
     EndProgram(255);
   }
   const RegisterImage& record = run.snapshot.image;
@@ -49,7 +50,9 @@ void RestoreFromSnapshot(Run& run) {
       run.out.Write(Sj("指定されているレジスタにはアクセスしませんでした\n\n"));
     }
   }
-  run.out.Write(Sj("[") + run.pathBuffer + Sj("]の内容でレジスタを更新しました\n"));
+  // The path is the file system's text; the sink takes Shift-JIS.
+  run.out.Write(Sj("[") + run.locale.FromLocale(run.pathBuffer) +
+                Sj("]の内容でレジスタを更新しました\n"));
 }
 
 }  // namespace regalith
