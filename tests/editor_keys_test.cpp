@@ -162,6 +162,40 @@ TEST(EditorKeyTable, PlainAndExtendedKeys) {
         << std::hex << int{c.value} << (c.extended ? " extended" : " plain");
 }
 
+// The value panel of the register under the cursor: the live value alone, or in Compare the
+// live value over the snapshot's.
+TEST(EditorKeys, TheValuePanelShowsTheLiveValueAndInCompareTheSnapshots) {
+  ScopedWorkDir work;
+  RegisterImage saved = ImageOf(TritonAt(0));
+  saved[0x57] = 0x46;
+  EditorRig::WriteSnapshot({saved});
+  const struct {
+    EditorMode mode;
+    const char* row6;
+    const char* row7;  // nullptr: row 7 stays empty
+  } cases[] = {
+      {EditorMode::Edit, "データ　［57H］［01010111B］", nullptr},
+      {EditorMode::View, "データ　［46H］［01000110B］", nullptr},
+      {EditorMode::Compare, "現在　　［57H］［01010111B］", "以前　　［46H］［01000110B］"},
+  };
+  for (const auto& c : cases) {
+    EditorRig rig({TritonAt(0)});
+    EditorState state = Start(rig, c.mode);
+    TestScreen& s = rig.screen();
+    s.PushCheck([&c](const TestScreen& screen) {
+      EXPECT_TRUE(ShowsAt(screen, 53, 5, Sj("アドレス［57H］"), 0x07));
+      EXPECT_TRUE(ShowsAt(screen, 53, 6, Sj(c.row6), 0x07));
+      if (c.row7) {
+        EXPECT_TRUE(ShowsAt(screen, 53, 7, Sj(c.row7), 0x07));
+      } else {
+        EXPECT_TRUE(BlankAt(screen, 53, 7, 80));
+      }
+    });
+    s.PushKey(kEsc);
+    EXPECT_EQ(EditorKeyLoop(rig.run, state, 0x57), std::nullopt);
+  }
+}
+
 TEST(EditorKeys, EnterStartsAValueEntryOnlyInEditMode) {
   ScopedWorkDir work;
   EditorRig::WriteSnapshot({ImageOf(TritonAt(0))});
