@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "driver/banner.h"
 #include "editor_test_support.h"
 #include "snapshot/snapshot_file.h"
+#include "snapshot/text_dump.h"
 
 namespace regalith {
 namespace {
@@ -195,6 +197,25 @@ TEST(EditorScreen, ViewModeShowsTheRecordAndTouchesNoHardware) {
   EXPECT_TRUE(BlankAt(s, 68, 3, 80)) << "no mode mark when viewing a file";
   EXPECT_TRUE(BlankAt(s, 12, 5, 50)) << "no change help when viewing";
   EXPECT_TRUE(BlankAt(s, 16, 6, 17));
+}
+
+TEST(EditorScreen, ViewingAnEmptySnapshotShowsRecordOneOfNoneAllFF) {
+  ScopedWorkDir work;
+  EditorRig rig(std::string{});
+  rig.run.machine = std::make_unique<NoMachine>();
+  EditorRig::WriteSnapshot({});
+  LoadSnapshotRecord(rig.run);
+  rig.run.access.image = rig.run.snapshot.image;
+  EditorState state(EditorMode::View);
+  PaintScreen(rig.run, state, false);
+  const TestScreen& s = rig.screen();
+  EXPECT_TRUE(ShowsAt(s, 1, 6, "Page [  1 /  0]", 0x07));
+  EXPECT_TRUE(ShowsAt(s, 57, 3, "Unknown Chip", 0x03));
+  EXPECT_TRUE(BlankAt(s, 69, 3, 80)) << "no mode mark when viewing a file";
+  char kind[40];
+  std::snprintf(kind, sizeof kind, "%-30s", DeviceClassName(0xFF, 0xFF).c_str());
+  EXPECT_TRUE(ShowsAt(s, 19, 6, kind, 0x0E)) << "the class name, not \"Device Not Detected\"";
+  for (unsigned r = 0; r < 256; ++r) EXPECT_TRUE(CellIs(s, r, "FF", 0x0F)) << r;
 }
 
 TEST(EditorScreen, CompareModeMarksEveryDifferingRegisterRed) {
