@@ -38,7 +38,7 @@ Outcome ReadSettingsText(Run& run, const std::string& text) {
 
 std::string Report(const std::string& message, const std::string& line) {
   return Sjis("PCI Chip set レジスタ変更　「REGALITH DOS/V版」\n") +
-         "Linux port of the REGALITH register tool\n" +
+         "REGALITH for Linux, 2026\n" +
          Sjis("\n次の行を解析中にエラーが発生しました\n" + message + "\n\n") + line + "\n";
 }
 

@@ -8,7 +8,7 @@
 namespace regalith {
 namespace {
 
-constexpr const char* kAuthorCredit = "Linux port of the REGALITH register tool";
+constexpr const char* kAuthorCredit = "REGALITH for Linux, 2026";
 
 constexpr const char* kUsageLines[] = {
     "/SAVE    現在のレジスタの内容を書き出します。",

@@ -55,7 +55,7 @@ std::string Sjis(const std::string& utf8) { return Sj(utf8); }
 
 std::string Banner() {
   return Sj("PCI Chip set レジスタ変更　「REGALITH DOS/V版」\n") +
-         "Linux port of the REGALITH register tool\n";
+         "REGALITH for Linux, 2026\n";
 }
 
 namespace {
