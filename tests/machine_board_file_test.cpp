@@ -185,6 +185,21 @@ TEST(BoardFileReader, MechanismLines) {
   EXPECT_FALSE(plain.board.ports.has_value());
 }
 
+TEST(BoardFileReader, OnlyAnEmptyLineEndsAFunction) {
+  // A line of blanks is not empty: the rows after it still belong to the function.
+  BoardFile file = Parse(
+      "00:00.0 x\n00: 11\n \t\n40: 22\nmask 40: 0f\nhang 41\n\r\n"
+      "00:01.0 y\n00: 33\n  \r\n");
+  const RegisterSpace& first = FunctionOf(file, {0, 0, 0, 0});
+  EXPECT_EQ(first.value[0x40], 0x22);
+  EXPECT_EQ(first.mask[0x40], 0x0F);
+  EXPECT_TRUE(first.hang[0x41]);
+  EXPECT_EQ(FunctionOf(file, {0, 0, 1, 0}).value[0x00], 0x33);
+  // A line holding just a carriage return is empty.
+  std::string failure = FailureOf([] { Parse("00:00.0 x\n00: 11\n\r\n40: 22\n"); });
+  EXPECT_NE(failure.find("line 4: data row outside a function"), std::string::npos) << failure;
+}
+
 TEST(BoardFileReader, AcceptsLinesOfExactlyTheLimit) {
   std::string comment = "#" + std::string(kBoardLineLimit - 1, 'x');
   EXPECT_EQ(FailureOf([&] { Parse(comment + "\n" + comment + "\r\n" + comment); }), "(no failure)");

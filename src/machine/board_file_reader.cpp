@@ -214,7 +214,9 @@ class BoardReader {
   }
 
   void Parse(std::string_view line) {
-    if (Trim(line).empty()) {
+    // Only a truly empty line ends a block; a line of blanks is just another ignored line,
+    // as lspci takes it.
+    if (line.empty()) {
       current_.reset();
       return;
     }
