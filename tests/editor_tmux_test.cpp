@@ -86,7 +86,7 @@ class TmuxEditor {
 
   // Waits (generously: the machine may be busy) until the screen shows text.
   bool WaitForScreen(const std::string& text) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
       if (Screen().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -94,7 +94,7 @@ class TmuxEditor {
   }
   // The exit code of the program, once it has ended; -1 when it does not end.
   int WaitForExit() {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
       std::string code = dir_.Read("exit.txt");
       if (!code.empty()) return std::stoi(code);
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
