@@ -91,19 +91,15 @@ ActiveDefinition QueryDefinitionPci(Run& run) {
     run.out.Printf("[%s]", std::string(kChipNames[defs.selectedChip]).c_str());
     return ActiveDefinition::Builtin(defs.selectedChip);
   }
+  // The access check found a present device, and no two built-in chips match one device, so
+  // the one chip identification finds is the only name to print.
   const RegisterImage& im = run.access.image;
-  ChipNumber used = kChipUnknown;
-  std::span<const BuiltinChip> chips = BuiltinChips();
-  for (ChipNumber c = 1; c <= 13 && c < chips.size(); ++c) {
-    const ChipIdentification& id = chips[c].identification;
-    if (id.vendorId != (im[0] | im[1] << 8) || id.deviceId != (im[2] | im[3] << 8) ||
-        im[8] < id.revisionLow || im[8] > id.revisionHigh)
-      continue;
-    run.out.Write(std::string(kChipNames[c]));
-    if (id.steppings[0] != 0) run.out.Printf(" Rev%1u", SteppingNumber(id, im[8]));
-    used = c;
-  }
-  return ActiveDefinition::Builtin(used);
+  const ChipNumber chip = IdentifyChip(im);
+  if (chip == 0) return ActiveDefinition::Builtin(kChipUnknown);
+  const ChipIdentification& id = BuiltinChips()[chip].identification;
+  run.out.Write(std::string(kChipNames[chip]));
+  if (id.steppings[0] != 0) run.out.Printf(" Rev%1u", SteppingNumber(id, im[8]));
+  return ActiveDefinition::Builtin(chip);
 }
 
 }  // namespace

@@ -16,11 +16,6 @@ bool ValidHeaderType(uint8_t headerType) {
 
 void MarkAbsent(RegisterImage& image) { image[0] = image[1] = 0xFF; }
 
-uint8_t ReadPciByte(Run& run, uint8_t reg) {
-  return run.access.method == AccessMethod::Mechanism1 ? Mech1ReadByte(run, reg)
-                                                       : Mech2ReadByte(run, reg);
-}
-
 // Device numbers in use: 16 under mechanism #2, DeviceLimit under mechanism #1.
 uint8_t DeviceEnd(const Run& run) {
   return run.access.method == AccessMethod::Mechanism1 ? run.access.deviceLimit : 16;
@@ -37,7 +32,7 @@ void ProgressCounter(Run& run, unsigned reg) {
 // Reads register r into the image, leaving a register that a rule names untouched.
 void ReadIntoImage(Run& run, unsigned r) {
   uint8_t reg = static_cast<uint8_t>(r);
-  run.access.image[r] = (r >= 0x10 && IsSkippedRegister(run, reg)) ? 0x00 : ReadPciByte(run, reg);
+  run.access.image[r] = (r >= 0x10 && IsSkippedRegister(run, reg)) ? 0x00 : ReadRegister(run, reg);
 }
 
 // The probe of one mechanism: the lowest present device from device 0 upward. Mechanism #1
@@ -149,9 +144,9 @@ void SelectDevice(Run& run, Direction direction) {
   const unsigned positions =
       (direction == Direction::NextDevice || direction == Direction::PreviousDevice) ? end : 8;
   for (unsigned tried = 0;; ++tried) {
-    a.image[0x00] = ReadPciByte(run, 0x00);
-    a.image[0x01] = ReadPciByte(run, 0x01);
-    a.image[0x0E] = ReadPciByte(run, 0x0E);
+    a.image[0x00] = ReadRegister(run, 0x00);
+    a.image[0x01] = ReadRegister(run, 0x01);
+    a.image[0x0E] = ReadRegister(run, 0x0E);
     if (run.settings.headerTypeCheck && !ValidHeaderType(a.image[0x0E])) MarkAbsent(a.image);
     if (VendorId(a.image) != 0xFFFF) break;
     if (tried + 1 >= positions) return;

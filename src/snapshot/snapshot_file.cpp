@@ -1,7 +1,6 @@
 #include "snapshot/snapshot_file.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
